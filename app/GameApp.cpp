@@ -1,0 +1,57 @@
+#include "app/GameApp.h"
+
+#include <iostream>
+
+#include "app/script/ScriptRunner.h"
+#include "app/window/Frontend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/services/FakeAds.h"
+#include "engine/services/FakeClock.h"
+#include "engine/services/FakeReachability.h"
+#include "engine/services/FakeTimeCheck.h"
+#include "engine/services/Log.h"
+#include "engine/services/Services.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "scenes/Scenes.h"
+
+void SetUpGame(const AppOptions& options) {
+    using namespace engine;
+    Services::InstallReal(DataDirectory::Resolve(options.dataDir));
+    if (!options.script.empty()) {
+        // a script starts from fixed device settings, so runs repeat exactly
+        Services::SetClock(std::make_unique<FakeClock>());
+        Services::SetReachability(std::make_unique<FakeReachability>(true));
+        Services::SetTimeCheck(std::make_unique<FakeTimeCheck>(FakeTimeCheck::Answer::NO));
+        Services::SetAds(std::make_unique<FakeAds>(false));
+    }
+    Engine::Reset();
+    Random::Seed(options.seed);
+    RegisterGameScenes();
+    Engine::ClearFrameHooks();
+    Engine::AddFrameHook([](float dt) {
+        if (auto* clock = dynamic_cast<FakeClock*>(&Services::Clock())) clock->Advance(dt);
+        Services::Poll();
+    });
+}
+
+static void FlushStores() {
+    engine::Services::Preferences().Flush();
+    engine::Services::Saves().Flush();
+}
+
+int RunGame(const AppOptions& options) {
+    SetUpGame(options);
+    int status;
+    if (!options.script.empty()) {
+        auto host = options.headless ? MakeHeadlessHost() : MakeWindowHost();
+        script::ScriptRunner runner(std::cout, std::cerr, host.get());
+        status = runner.RunFile(options.script);
+    } else {
+        status = RunWindow(options);
+    }
+    FlushStores();
+    return status;
+}

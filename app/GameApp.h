@@ -1,0 +1,8 @@
+#pragma once
+// Start-up of the game: services over the data directory, scenes, then a script or the window.
+#include "app/AppOptions.h"
+
+// Installs the device services, the fakes a script starts with, the scenes and the seed.
+void SetUpGame(const AppOptions& options);
+// Runs the game as the options say; returns the process exit status.
+int RunGame(const AppOptions& options);

@@ -1,0 +1,70 @@
+#pragma once
+// Plays a game script against the running game: device settings, input, time, and checks.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/script/ScriptParser.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace script {
+
+// What the window (or nothing, headless) does for a script.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void AfterFrame() {}                                   // draw, keep the pace, pump events
+    virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(std::ostream& out, std::ostream& err, ScriptHost* host);
+
+    // Exit status: 0 every check held, 1 a check failed, 2 the script could not run.
+    int RunFile(const std::string& path);
+    int RunSource(const std::string& source);
+
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+private:
+    struct Failure {
+        int line;
+        std::string reason;
+    };
+    struct ObjectRef {
+        std::vector<std::string> tokens;
+        std::string text;
+    };
+
+    bool Execute(const Line& line);  // false: stop with status 2 (error_ set)
+    bool Validate(const Line& line);
+    void RunFrames(long long count);
+    bool Fail(const Line& line, std::string reason);
+
+    // Object addressing: consumes tokens from args[index]
+    bool ParseObject(const Line& line, size_t& index, ObjectRef& ref);
+    engine::GameObject* Resolve(const Line& line, const ObjectRef& ref);
+    bool ReadProperty(const Line& line, engine::GameObject* object, const std::string& prop, std::string& value);
+
+    bool Check(const Line& line, const std::string& actual, const std::string& op, const std::string& expected);
+    void Dump(engine::GameObject* object, int depth);
+
+    std::ostream& out_;
+    std::ostream& err_;
+    ScriptHost* host_;
+    int passed_ = 0;
+    int failed_ = 0;
+    Failure error_{0, ""};
+};
+
+// Parses a whole decimal integer (no junk); false when it is not one.
+bool ParseInt(const std::string& text, long long& value);
+bool ParseNumber(const std::string& text, double& value);
+std::string FormatNumber(double value);
+
+}  // namespace script

@@ -1,0 +1,13 @@
+#pragma once
+// The SDL2 front-end: the window and its loop, and the hosts that scripts play in.
+#include <memory>
+
+#include "app/AppOptions.h"
+#include "app/script/ScriptRunner.h"
+
+// Draws into an off-screen target, for screenshots without a display; null when that is impossible.
+std::unique_ptr<script::ScriptHost> MakeHeadlessHost();
+// A real window that shows the script as it plays, at the pace of a player.
+std::unique_ptr<script::ScriptHost> MakeWindowHost();
+// The game in a window until it is closed; returns the exit status.
+int RunWindow(const AppOptions& options);

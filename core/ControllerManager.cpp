@@ -1,0 +1,38 @@
+#include "core/ControllerManager.h"
+
+#include "audio/CameraShaker.h"
+#include "core/Constants.h"
+
+// Each kind joins the fill list once its class exists.
+void ControllerManager::FillRegistry() {}
+
+void ControllerManager::RenewCameraShakers() {
+    cameraShakersForPlate.clear();
+    for (CameraShaker* shaker : engine::World::Get().FindObjectsOfType<CameraShaker>())
+        cameraShakersForPlate.push_back(engine::Ref<CameraShaker>(shaker->gameObject->Id(), shaker));
+}
+
+void ControllerManager::Awake() {
+    FillRegistry();
+    if (Name() != Constants::GAME_OBJECT_NAME::STAGE::CLONED_BLOCK) RenewCameraShakers();
+    _initialize();
+}
+
+void ControllerManager::ResetRegistry() {
+    levelLoader.Reset();
+    diceController.Reset();
+    blockController.Reset();
+    itemController.Reset();
+    noDiceNoCoinController.Reset();
+    speicalBlockController.Reset();
+    statisticsController.Reset();
+    resetDiceController.Reset();
+    uiController.Reset();
+    heartShopController.Reset();
+    itemShopController.Reset();
+    startController.Reset();
+    newHeartController.Reset();
+    diamondController.Reset();
+    rewardController.Reset();
+    cameraShakersForPlate.clear();
+}

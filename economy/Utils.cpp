@@ -1,0 +1,15 @@
+#include "economy/Utils.h"
+
+#include "engine/services/Clock.h"
+#include "engine/services/Reachability.h"
+#include "engine/services/Services.h"
+#include "engine/services/TimeCheck.h"
+
+int32_t Utils::GetTimeStamp() { return static_cast<int32_t>(engine::Services::Clock().NowSeconds()); }
+
+bool Utils::IsNetworkConnected() { return engine::Services::Reachability().IsReachable(); }
+
+void Utils::IsDeviceTimeValid(std::function<void(bool)> done) {
+    engine::Services::TimeCheck().Check(std::move(done));
+}
+

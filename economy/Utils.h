@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Small class-level helpers shared by the timers and the HUD.
+class Utils {
+public:
+    // Whole seconds since 1970-01-01 00:00:00 UTC, from the clock service, whatever the time zone.
+    [[nodiscard]] static int32_t GetTimeStamp();
+    // Cheap, asked every frame.
+    [[nodiscard]] static bool IsNetworkConnected();
+    // The answer comes later, on the main thread; false when no verdict can be reached.
+    static void IsDeviceTimeValid(std::function<void(bool)> done);
+
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The frame loop: start steps, frame steps, delayed calls and routines, tweens, destruction,
+// scene changes; and the app's pause, resume and quit.
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Engine {
+public:
+    // A fresh world, scheduler, tweens, time and input; registered scenes stay.
+    static void Reset();
+    static void Step(float dt);
+    // Start steps of objects created since the last frame (a scene just loaded).
+    static void RunStarts();
+
+    // Runs an input event (a click, a touch) as the frame's event step: scene loads it asks for
+    // happen once it is done, never under its feet.
+    static void DispatchInput(const std::function<void()>& event);
+
+    static void Pause();
+    static void Resume();
+    static void Quit();
+    [[nodiscard]] static bool IsPaused() { return paused_; }
+    // The game asks to close the app; the front-end sees it and ends the loop.
+    static void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] static bool QuitRequested() { return quitRequested_; }
+
+    // Work the platform does at the start of every frame (clock, polls).
+    static void AddFrameHook(std::function<void(float)> hook) { hooks_.push_back(std::move(hook)); }
+    static void ClearFrameHooks() { hooks_.clear(); }
+
+private:
+    static inline bool paused_ = false;
+    static inline bool quitRequested_ = false;
+    static inline std::vector<std::function<void(float)>> hooks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+namespace {
+std::unique_ptr<World>& Instance() {
+    static std::unique_ptr<World> world = std::make_unique<World>();
+    return world;
+}
+}  // namespace
+
+bool IsObjectAlive(ObjectId id) { return World::Get().IsAlive(id); }
+
+World& World::Get() { return *Instance(); }
+
+void World::Reset() {
+    auto& w = Instance();
+    w.reset();  // destroy first: components may still resolve handles while going
+    w = std::make_unique<World>();
+}
+
+World::~World() {
+    // Tear down without life steps: this is the end of the run or of a test.
+    for (auto& slot : slots_) slot.object.reset();
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    slot.object.reset(new GameObject());
+    GameObject* object = slot.object.get();
+    object->id_ = {index, slot.generation};
+    object->name = std::move(name);
+    object->transform.gameObject = object;
+    object->sceneId_ = parent ? parent->sceneId_ : CurrentSceneId();
+    ++liveCount_;
+    if (parent) {
+        object->transform.parent_ = &parent->transform;
+        parent->transform.children_.push_back(&object->transform);
+    } else {
+        roots_.push_back(object);
+    }
+    return object;
+}
+
+bool World::IsAlive(ObjectId id) const {
+    return id.generation != 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+           slots_[id.index].object != nullptr;
+}
+
+GameObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+
+void World::OnComponentAttached(GameObject* owner, Component* component) {
+    kinds_[typeid(*component)].push_back(component);
+    auto* b = dynamic_cast<Behaviour*>(component);
+    if (!b) return;
+    behaviours_.push_back(Ref<Behaviour>(owner->Id(), b));
+    if (buildDepth_ > 0)
+        pendingAwake_.push_back(b);
+    else if (owner->ActiveInHierarchy())
+        Awaken(b);
+}
+
+void World::Awaken(Behaviour* b) {
+    if (b->awoken_) return;
+    b->awoken_ = true;
+    ObjectId owner = b->gameObject->Id();
+    b->Awake();
+    if (!IsAlive(owner)) return;
+    pendingStart_.push_back(Ref<Behaviour>(owner, b));
+    if (b->enabled && b->gameObject->ActiveInHierarchy() && !b->enabledCalled_) {
+        b->enabledCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void World::BeginBuild(int sceneId) {
+    if (buildDepth_++ == 0) {
+        building_ = true;
+        buildSceneId_ = sceneId;
+    }
+}
+
+void World::EndBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    building_ = false;
+    // Index loop: creation steps may create more objects.
+    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Behaviour* b = pendingAwake_[i];
+        if (b->gameObject->IsDestroyPending()) continue;
+        if (b->gameObject->ActiveInHierarchy()) Awaken(b);
+    }
+    pendingAwake_.clear();
+}
+
+void World::OnActiveChanged(GameObject* object, bool nowActive) {
+    if (nowActive) {
+        AwakenSubtree(object);
+        EnableSubtree(object, true);
+    } else {
+        EnableSubtree(object, false);
+    }
+}
+
+void World::OnParentChanged(GameObject* object, Transform* oldParent) {
+    if (!oldParent) roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    if (!object->transform.Parent()) roots_.push_back(object);
+    else object->sceneId_ = object->transform.Parent()->gameObject->sceneId_;
+}
+
+void World::AwakenSubtree(GameObject* object) {
+    if (!object->ActiveInHierarchy()) return;
+    if (buildDepth_ > 0) return;  // EndBuild awakens them
+    for (auto& c : object->components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(b);
+    for (Transform* child : object->transform.Children()) AwakenSubtree(child->gameObject);
+}
+
+void World::EnableSubtree(GameObject* object, bool enable) {
+    if (enable && !object->ActiveInHierarchy()) return;
+    if (!enable && !object->activeSelf_ && object->transform.Parent() &&
+        !object->transform.Parent()->gameObject->ActiveInHierarchy())
+        return;
+    for (auto& c : object->components_) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->awoken_ || !b->enabled) continue;
+        if (enable && !b->enabledCalled_) {
+            b->enabledCalled_ = true;
+            b->OnEnable();
+        } else if (!enable && b->enabledCalled_) {
+            b->enabledCalled_ = false;
+            b->OnDisable();
+        }
+    }
+    for (Transform* child : object->transform.Children()) {
+        GameObject* go = child->gameObject;
+        if (go->activeSelf_) EnableSubtree(go, enable);
+    }
+}
+
+void World::RunPendingStarts() {
+    std::vector<Ref<Behaviour>> waiting;
+    // Start steps may awaken more behaviours; those start on this pass too.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Ref<Behaviour> ref = pendingStart_[i];
+        Behaviour* b = ref.Get();
+        if (!b || b->started_ || b->gameObject->IsDestroyPending()) continue;
+        if (!b->IsActiveAndEnabled()) {
+            waiting.push_back(ref);
+            continue;
+        }
+        b->started_ = true;
+        b->Start();
+    }
+    pendingStart_ = std::move(waiting);
+}
+
+void World::RunUpdates() {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i].Get();
+        if (!b || !b->started_ || b->gameObject->IsDestroyPending() || !b->IsActiveAndEnabled()) continue;
+        b->Update();
+    }
+    if (behavioursDirty_) {
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](const Ref<Behaviour>& r) { return !r; }),
+                          behaviours_.end());
+        behavioursDirty_ = false;
+    }
+}
+
+void World::BroadcastPause(bool paused) {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours_[i].Get(); b && b->awoken_ && !b->gameObject->IsDestroyPending())
+            b->OnApplicationPause(paused);
+}
+
+void World::BroadcastQuit() {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Behaviour* b = behaviours_[i].Get(); b && b->awoken_ && !b->gameObject->IsDestroyPending())
+            b->OnApplicationQuit();
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    MarkDestroy(object);
+    pendingDestroy_.push_back(object);
+}
+
+void World::MarkDestroy(GameObject* object) {
+    object->destroyPending_ = true;
+    for (Transform* child : object->transform.Children()) MarkDestroy(child->gameObject);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    while (object->transform.Parent()) object = object->transform.Parent()->gameObject;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->sceneId_ = PERSISTENT_SCENE;
+        for (Transform* c : o->transform.Children()) mark(c->gameObject);
+    };
+    mark(object);
+}
+
+void World::ApplyDestroys() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<GameObject*> batch;
+        batch.swap(pendingDestroy_);
+        std::vector<ObjectId> ids;
+        for (GameObject* o : batch) ids.push_back(o->Id());
+        // Destroy steps first, for the whole batch, children before parents are gone.
+        for (ObjectId id : ids) {
+            GameObject* o = Resolve(id);
+            if (!o) continue;
+            std::function<void(GameObject*)> notify = [&](GameObject* g) {
+                for (auto& c : g->components_)
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+                for (Transform* child : g->transform.Children()) notify(child->gameObject);
+            };
+            notify(o);
+        }
+        for (ObjectId id : ids)
+            if (GameObject* o = Resolve(id)) Remove(o);
+    }
+}
+
+void World::Remove(GameObject* object) {
+    // children first, then detach from the tree
+    while (!object->transform.children_.empty()) Remove(object->transform.children_.back()->gameObject);
+    if (Transform* parent = object->transform.parent_) {
+        auto& s = parent->children_;
+        s.erase(std::remove(s.begin(), s.end(), &object->transform), s.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+    }
+    for (auto& c : object->components_) {
+        auto& list = kinds_[typeid(*c)];
+        list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
+    }
+    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
+                                       [object](Behaviour* b) { return b->gameObject == object; }),
+                        pendingAwake_.end());
+    behavioursDirty_ = true;
+    Slot& slot = slots_[object->id_.index];
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    freeSlots_.push_back(object->id_.index);
+    --liveCount_;
+    slot.object.reset();
+}
+
+void World::UnloadScene(int sceneId) {
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        if (root->sceneId_ == sceneId) Destroy(root);
+    ApplyDestroys();
+}
+
+const std::vector<Component*>& World::OfKind(std::type_index kind) const {
+    static const std::vector<Component*> empty;
+    auto it = kinds_.find(kind);
+    return it == kinds_.end() ? empty : it->second;
+}
+
+bool World::Usable(Component* c, bool includeInactive) {
+    if (c->gameObject->IsDestroyPending()) return false;
+    return includeInactive || c->gameObject->ActiveInHierarchy();
+}
+
+std::vector<GameObject*> World::Roots() const { return roots_; }
+
+void World::ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        fn(o);
+        for (Transform* c : o->transform.Children()) walk(c->gameObject);
+    };
+    for (GameObject* root : std::vector<GameObject*>(roots_)) walk(root);
+}
+
+static GameObject* FindIn(GameObject* o, std::string_view name, bool includeInactive) {
+    if (!includeInactive && !o->ActiveSelf()) return nullptr;
+    if (o->name == name && !o->IsDestroyPending()) return o;
+    for (Transform* c : o->transform.Children())
+        if (GameObject* hit = FindIn(c->gameObject, name, includeInactive)) return hit;
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (GameObject* root : roots_)
+        if (GameObject* hit = FindIn(root, name, false)) return hit;
+    return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+    for (GameObject* root : roots_)
+        if (GameObject* hit = FindIn(root, name, true)) return hit;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    ForEachInTreeOrder([&](GameObject* o) {
+        if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
+    });
+    return out;
+}
+
+GameObject* World::CloneTree(GameObject* source, Transform* parent, CloneMap& map,
+                             std::vector<std::pair<Component*, Component*>>& pairs) {
+    GameObject* copy = CreateObject(source->name, parent ? parent->gameObject : nullptr);
+    copy->activeSelf_ = source->activeSelf_;
+    copy->transform.localPosition = source->transform.localPosition;
+    copy->transform.localEulerAngles = source->transform.localEulerAngles;
+    copy->transform.localScale = source->transform.localScale;
+    copy->transform.size = source->transform.size;
+    map.Add(source->Id(), copy);
+    for (auto& c : source->components_) {
+        auto clone = c->Clone();
+        Component* raw = clone.get();
+        copy->AttachComponent(std::move(clone));
+        pairs.emplace_back(c.get(), raw);
+    }
+    for (Transform* child : std::vector<Transform*>(source->transform.Children()))
+        CloneTree(child->gameObject, &copy->transform, map, pairs);
+    return copy;
+}
+
+GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original) return nullptr;
+    BeginBuild(parent ? parent->gameObject->sceneId_ : CurrentSceneId());
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    GameObject* copy = CloneTree(original, nullptr, map, pairs);
+    copy->name = original->name + "(Clone)";
+    if (parent) {
+        Vec3 world = original->transform.Position();
+        copy->transform.SetParent(parent, false);
+        if (worldPositionStays) copy->transform.SetPosition(world);
+    } else {
+        copy->transform.localPosition = original->transform.Position();
+    }
+    for (auto& [from, to] : pairs) to->RemapReferences(map);
+    EndBuild();
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+// The object database: every live object, its lookups, copying and deferred destruction,
+// and the dispatch of the life steps to behaviours.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class World {
+public:
+    static World& Get();
+    static void Reset();  // a fresh, empty world (tests and start-up)
+    ~World();
+
+    // Objects are created in the scene being built or the active scene.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Deep copy of a subtree; the copy is named "<name>(Clone)" and its creation steps run.
+    GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+    // Destroyed at the end of the frame, with its subtree.
+    void Destroy(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    [[nodiscard]] bool IsAlive(ObjectId id) const;
+    [[nodiscard]] GameObject* Resolve(ObjectId id) const;
+
+    // Lookups in tree order over the roots of the loaded scene and persistent objects.
+    [[nodiscard]] GameObject* Find(std::string_view name) const;  // active objects only
+    [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
+    [[nodiscard]] std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive) const;
+    [[nodiscard]] std::vector<GameObject*> Roots() const;
+    void ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const;
+
+    // The objects of one kind (exact class), in creation order.
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : OfKind(typeid(T)))
+            if (Usable(c, includeInactive)) return static_cast<T*>(c);
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : OfKind(typeid(T)))
+            if (Usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+
+    // Frame dispatch, used by the engine loop.
+    void RunPendingStarts();
+    void RunUpdates();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    void ApplyDestroys();
+    // Removes every object of the given scene (a scene change), running their destroy steps.
+    void UnloadScene(int sceneId);
+
+    void BeginBuild(int sceneId);  // creation steps wait until EndBuild
+    void EndBuild();
+    [[nodiscard]] int CurrentSceneId() const { return building_ ? buildSceneId_ : activeSceneId_; }
+    void SetActiveSceneId(int id) { activeSceneId_ = id; }
+
+    [[nodiscard]] size_t ObjectCount() const { return liveCount_; }
+
+    // Called by GameObject.
+    void OnComponentAttached(GameObject* owner, Component* component);
+    void OnActiveChanged(GameObject* object, bool nowActive);
+    void OnParentChanged(GameObject* object, Transform* oldParent);
+
+    static constexpr int PERSISTENT_SCENE = -1;
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+
+    [[nodiscard]] const std::vector<Component*>& OfKind(std::type_index kind) const;
+    [[nodiscard]] static bool Usable(Component* c, bool includeInactive);
+    void Awaken(Behaviour* b);
+    void AwakenSubtree(GameObject* object);
+    void EnableSubtree(GameObject* object, bool enable);
+    void MarkDestroy(GameObject* object);
+    void Remove(GameObject* object);
+    void CopyInto(GameObject* source, GameObject* copy, CloneMap& map, std::vector<std::pair<Component*, Component*>>& pairs);
+    GameObject* CloneTree(GameObject* source, Transform* parent, CloneMap& map,
+                          std::vector<std::pair<Component*, Component*>>& pairs);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    size_t liveCount_ = 0;
+    std::vector<GameObject*> roots_;
+    std::vector<Ref<Behaviour>> behaviours_;  // creation order
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Behaviour*> pendingAwake_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::unordered_map<std::type_index, std::vector<Component*>> kinds_;
+    int buildDepth_ = 0;
+    int buildSceneId_ = 0;
+    bool building_ = false;
+    int activeSceneId_ = 0;
+    bool behavioursDirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/services/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    int fileDescriptor = -1;
+    std::vector<std::string> lines;
+};
+
+// Never destroyed: destructors of other statics may still log at exit.
+LogState& State() {
+    static LogState* state = new LogState();
+    return *state;
+}
+
+// One write per line so that lines of concurrent writers, or of a second instance, never interleave.
+void WriteAll(int fd, const std::string& text) {
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+std::string UtcNow() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
+    return buffer;
+}
+
+} // namespace
+
+void Log::Info(std::string_view text) { Write("INFO", text); }
+void Log::Warn(std::string_view text) { Write("WARN", text); }
+void Log::Error(std::string_view text) { Write("ERROR", text); }
+
+void Log::Write(std::string_view level, std::string_view text) {
+    std::string line;
+    line.reserve(level.size() + text.size() + 4);
+    line.append("[").append(level).append("] ").append(text);
+    std::string out = line + "\n";
+
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.lines.push_back(line);
+    WriteAll(STDERR_FILENO, out);
+    if (state.fileDescriptor >= 0) {
+        WriteAll(state.fileDescriptor, UtcNow() + " " + out);
+    }
+}
+
+bool Log::OpenFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Warn("log: cannot open " + file.string() + ": " + std::strerror(errno) + "; logging to stderr only");
+        return false;
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.fileDescriptor >= 0) {
+        ::close(state.fileDescriptor);
+    }
+    state.fileDescriptor = fd;
+    return true;
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.fileDescriptor >= 0) {
+        ::close(state.fileDescriptor);
+        state.fileDescriptor = -1;
+    }
+}
+
+std::vector<std::string> Log::Lines() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.lines;
+}
+
+bool Log::Contains(std::string_view text) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    for (const std::string& line : state.lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Log::ClearCapture() {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.lines.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The debug log: stderr, the log file once the data directory is known, and a copy of this run's lines.
+class Log {
+public:
+    static constexpr const char* FILE_NAME = "dicesiege.log";
+
+    static void Info(std::string_view text);
+    static void Warn(std::string_view text);
+    static void Error(std::string_view text);
+
+    // Appends to the file from now on; false (and a line on stderr) when it cannot be opened.
+    static bool OpenFile(const std::filesystem::path& file);
+    static void CloseFile();
+
+    // Lines logged since the start or the last ClearCapture, as "[LEVEL] text".
+    [[nodiscard]] static std::vector<std::string> Lines();
+    [[nodiscard]] static bool Contains(std::string_view text);
+    static void ClearCapture();
+
+private:
+    static void Write(std::string_view level, std::string_view text);
+};
+
+} // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/services/TimeCheck.h"
+
+struct addrinfo;
+
+namespace engine {
+
+// The device-clock check over SNTP: one query to a time server, polled from the frame loop, no thread of ours.
+// The device clock is the installed clock service.
+class SntpTimeCheck final : public TimeCheck {
+public:
+    static constexpr const char* DEFAULT_SERVER = "pool.ntp.org";
+    static constexpr uint16_t DEFAULT_PORT = 123;
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 3.0;
+    static constexpr int64_t DEFAULT_TOLERANCE_SECONDS = 300;
+
+    explicit SntpTimeCheck(std::string server = DEFAULT_SERVER, uint16_t port = DEFAULT_PORT,
+                           double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS,
+                           int64_t toleranceSeconds = DEFAULT_TOLERANCE_SECONDS);
+    ~SntpTimeCheck() override;
+    SntpTimeCheck(const SntpTimeCheck&) = delete;
+    SntpTimeCheck& operator=(const SntpTimeCheck&) = delete;
+
+    // Checks asked while a query is under way share its answer.
+    void Check(Done done) override;
+    void Poll() override;
+    [[nodiscard]] bool IsQuerying() const;
+
+private:
+    struct Resolution;
+    enum class Stage { IDLE, RESOLVING, AWAITING_REPLY };
+    static constexpr size_t PACKET_SIZE = 48;
+
+    static std::vector<std::unique_ptr<Resolution>>& Abandoned();
+    static void ReapAbandoned();
+
+    void Begin();
+    void PollResolution();
+    void Send(const addrinfo* addresses);
+    void PollReply();
+    void ReadReply(const uint8_t* reply, size_t size);
+    void Finish(bool trusted, std::string_view reason);
+    void DropResolution();
+    [[nodiscard]] std::string ServerName() const;
+
+    std::string server;
+    uint16_t port;
+    std::chrono::steady_clock::duration timeout;
+    int64_t toleranceSeconds;
+
+    std::mutex askedMutex;
+    std::vector<Done> asked;
+
+    std::vector<Done> waiting;
+    Stage stage = Stage::IDLE;
+    std::chrono::steady_clock::time_point deadline{};
+    std::unique_ptr<Resolution> resolution;
+    int socketFd = -1;
+    std::array<uint8_t, 8> sentTransmitTime{};
+    int64_t sentAtSeconds = 0;
+    uint32_t nonceCounter = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/store/MemoryPreferenceStore.h"
+
+namespace engine {
+
+void MemoryPreferenceStore::SetInt(std::string_view key, int32_t value) {
+    auto found = values.find(key);
+    if (found != values.end()) {
+        found->second = value;
+    } else {
+        values.emplace(std::string(key), value);
+    }
+}
+
+int32_t MemoryPreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto found = values.find(key);
+    return found != values.end() ? found->second : defaultValue;
+}
+
+bool MemoryPreferenceStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+void MemoryPreferenceStore::DeleteKey(std::string_view key) {
+    auto found = values.find(key);
+    if (found != values.end()) {
+        values.erase(found);
+    }
+}
+
+bool MemoryPreferenceStore::Flush() { return true; }
+
+} // namespace engine

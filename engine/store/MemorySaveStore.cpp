@@ -1,0 +1,57 @@
+#include "engine/store/MemorySaveStore.h"
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+bool MemorySaveStore::Exists(std::string_view key) const { return entries.find(key) != entries.end(); }
+
+void MemorySaveStore::Put(std::string_view key, Value value) {
+    auto found = entries.find(key);
+    if (found != entries.end()) {
+        found->second = std::move(value);
+    } else {
+        entries.emplace(std::string(key), std::move(value));
+    }
+}
+
+void MemorySaveStore::SaveInt(std::string_view key, int32_t value) { Put(key, value); }
+
+void MemorySaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) { Put(key, values); }
+
+std::optional<int32_t> MemorySaveStore::LoadInt(std::string_view key) const {
+    auto found = entries.find(key);
+    if (found == entries.end()) {
+        Log::Warn("save store: no value under \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    if (const auto* value = std::get_if<int32_t>(&found->second)) {
+        return *value;
+    }
+    Log::Warn("save store: \"" + std::string(key) + "\" holds a list, not an integer");
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> MemorySaveStore::LoadList(std::string_view key) const {
+    auto found = entries.find(key);
+    if (found == entries.end()) {
+        Log::Warn("save store: no value under \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    if (const auto* value = std::get_if<std::vector<std::string>>(&found->second)) {
+        return *value;
+    }
+    Log::Warn("save store: \"" + std::string(key) + "\" holds an integer, not a list");
+    return std::nullopt;
+}
+
+void MemorySaveStore::Delete(std::string_view key) {
+    auto found = entries.find(key);
+    if (found != entries.end()) {
+        entries.erase(found);
+    }
+}
+
+bool MemorySaveStore::Flush() { return true; }
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <variant>
+
+#include "engine/store/SaveStore.h"
+
+namespace engine {
+
+// A save store in memory, for tests and as the fallback when no database can be opened.
+class MemorySaveStore final : public SaveStore {
+public:
+    [[nodiscard]] bool Exists(std::string_view key) const override;
+    void SaveInt(std::string_view key, int32_t value) override;
+    void SaveList(std::string_view key, const std::vector<std::string>& values) override;
+    [[nodiscard]] std::optional<int32_t> LoadInt(std::string_view key) const override;
+    [[nodiscard]] std::optional<std::vector<std::string>> LoadList(std::string_view key) const override;
+    void Delete(std::string_view key) override;
+    bool Flush() override;
+
+private:
+    using Value = std::variant<int32_t, std::vector<std::string>>;
+    void Put(std::string_view key, Value value);
+
+    std::map<std::string, Value, std::less<>> entries;
+};
+
+} // namespace engine

@@ -1,0 +1,306 @@
+#include "engine/store/SqliteDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 1000;
+
+constexpr const char* SCHEMA =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+    // value holds an INTEGER or, for a list of texts, a BLOB.
+    "CREATE TABLE IF NOT EXISTS saves (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
+
+constexpr const char* QUERIES[] = {
+    "SELECT value FROM prefs WHERE key = ?1",
+    "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM prefs WHERE key = ?1",
+    "SELECT value FROM saves WHERE key = ?1",
+    "INSERT INTO saves (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    "DELETE FROM saves WHERE key = ?1",
+};
+constexpr const char* TABLE_OF_QUERY[] = {"prefs", "prefs", "prefs", "saves", "saves", "saves"};
+static_assert(std::size(QUERIES) == static_cast<size_t>(SqliteDatabase::Query::COUNT));
+static_assert(std::size(TABLE_OF_QUERY) == std::size(QUERIES));
+
+// Failures that say nothing about the file's content: moving it aside would only hide good progress.
+bool LeavesFileInPlace(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ExistsAt(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
+           !error;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+// Fails with EEXIST instead of replacing an existing target.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    // The file system cannot refuse for us: check first (a race only with another instance of the game).
+    if (ExistsAt(to)) {
+        return EEXIST;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Makes a created or renamed file's name itself durable.
+void SyncDirectory(const std::filesystem::path& file) {
+    std::filesystem::path directory = file.parent_path();
+    if (directory.empty()) {
+        directory = ".";
+    }
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+bool Execute(sqlite3* handle, const char* sql, std::string& error, int& code) {
+    char* message = nullptr;
+    code = sqlite3_exec(handle, sql, nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+        error = message != nullptr ? message : sqlite3_errstr(code);
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(sqlite3* handle, std::filesystem::path file) : handle(handle), file(std::move(file)) {}
+
+SqliteDatabase::~SqliteDatabase() {
+    for (sqlite3_stmt*& statement : statements) {
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    // Closing the last connection checkpoints the log into the main file.
+    sqlite3_close(handle);
+}
+
+const std::filesystem::path& SqliteDatabase::File() const { return file; }
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file) {
+    Failure failure;
+    if (auto database = TryOpen(file, failure)) {
+        SyncDirectory(file);
+        return database;
+    }
+    bool leftovers = ExistsAt(file) || ExistsAt(WithSuffix(file, "-wal"));
+    if (!leftovers || LeavesFileInPlace(failure.code)) {
+        Log::Error("store: cannot open " + file.string() + ": " + failure.message +
+                   "; progress of this run is kept in memory only");
+        return nullptr;
+    }
+    std::filesystem::path moved = MoveAside(file);
+    if (moved.empty()) {
+        Log::Error("store: cannot read " + file.string() + " (" + failure.message + ") nor move it aside: " +
+                   std::strerror(errno) + "; progress of this run is kept in memory only");
+        return nullptr;
+    }
+    Log::Error("store: " + file.string() + " could not be read (" + failure.message + "); moved it to " +
+               moved.string() + " and starting from defaults");
+    auto database = TryOpen(file, failure);
+    if (!database) {
+        Log::Error("store: cannot create a fresh " + file.string() + ": " + failure.message +
+                   "; progress of this run is kept in memory only");
+        return nullptr;
+    }
+    SyncDirectory(file);
+    return database;
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::TryOpen(const std::filesystem::path& file, Failure& failure) {
+    sqlite3* handle = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        failure = {code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code)};
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    std::unique_ptr<SqliteDatabase> database(new SqliteDatabase(handle, file));
+    sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+    // Until the file has passed every check nothing may be written to it, not even by closing it,
+    // so that a file we move aside keeps exactly the bytes it had.
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!database->Check(failure)) {
+        return nullptr;
+    }
+
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(handle, "PRAGMA journal_mode = WAL", -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+    }
+    if (code != SQLITE_ROW) {
+        failure = {code, sqlite3_errmsg(handle)};
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    const auto* modeText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    std::string mode = modeText != nullptr ? modeText : "";
+    sqlite3_finalize(statement);
+    if (mode != "wal") {
+        Log::Warn("store: " + file.string() + " stays in journal mode " + mode);
+    }
+    // Commits reach the log file without waiting for the disk; Flush waits for it.
+    std::string message;
+    if (!Execute(handle, "PRAGMA synchronous = NORMAL", message, code) || !Execute(handle, SCHEMA, message, code)) {
+        failure = {code, message};
+        return nullptr;
+    }
+    if (!database->Prepare(failure, false)) {
+        return nullptr;
+    }
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return database;
+}
+
+bool SqliteDatabase::Check(Failure& failure) {
+    // The first read of the header: a file that is not a database fails here.
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(handle, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(statement);
+    }
+    if (code != SQLITE_ROW) {
+        failure = {code, sqlite3_errmsg(handle)};
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    std::string result = verdict != nullptr ? verdict : "";
+    sqlite3_finalize(statement);
+    if (result != "ok") {
+        failure = {SQLITE_CORRUPT, "integrity check failed: " + result};
+        return false;
+    }
+    // Tables of our names but another shape make it someone else's file.
+    return Prepare(failure, true);
+}
+
+bool SqliteDatabase::Prepare(Failure& failure, bool existingTablesOnly) {
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (statements[i] != nullptr || (existingTablesOnly && !HasTable(TABLE_OF_QUERY[i]))) {
+            continue;
+        }
+        int code = sqlite3_prepare_v3(handle, QUERIES[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
+        if (code != SQLITE_OK) {
+            failure = {code, sqlite3_errmsg(handle)};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteDatabase::HasTable(const char* name) const {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+    bool found = sqlite3_step(statement) == SQLITE_ROW;
+    sqlite3_finalize(statement);
+    return found;
+}
+
+std::filesystem::path SqliteDatabase::MoveAside(const std::filesystem::path& file) {
+    static constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};
+    auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+    std::filesystem::path base = WithSuffix(file, ".corrupt-" + std::to_string(now.count()));
+    std::filesystem::path target;
+    for (int attempt = 0;; ++attempt) {
+        target = attempt == 0 ? base : WithSuffix(base, "-" + std::to_string(attempt));
+        bool companionTaken = false;
+        for (const char* suffix : COMPANIONS) {
+            companionTaken = companionTaken || ExistsAt(WithSuffix(target, suffix));
+        }
+        if (companionTaken) {
+            continue;
+        }
+        int error = ExistsAt(file) ? RenameNoReplace(file, target) : 0;
+        if (error == EEXIST) {
+            continue;
+        }
+        if (error != 0) {
+            errno = error;
+            return {};
+        }
+        break;
+    }
+    // The log and its index belong to the moved file: left here they would be replayed into the fresh one.
+    for (const char* suffix : COMPANIONS) {
+        std::filesystem::path companion = WithSuffix(file, suffix);
+        if (ExistsAt(companion)) {
+            RenameNoReplace(companion, WithSuffix(target, suffix));
+        }
+    }
+    SyncDirectory(file);
+    return target;
+}
+
+sqlite3_stmt* SqliteDatabase::Statement(Query query) const {
+    sqlite3_stmt* statement = statements[static_cast<size_t>(query)];
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return statement;
+}
+
+void SqliteDatabase::Release(sqlite3_stmt* statement) {
+    // Ends the statement's read, which would otherwise hold back checkpoints.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+}
+
+void SqliteDatabase::LogFailure(std::string_view action, std::string_view key) const {
+    Log::Error("store: cannot " + std::string(action) + " \"" + std::string(key) + "\" in " + file.string() + ": " +
+               sqlite3_errmsg(handle));
+}
+
+bool SqliteDatabase::Flush() {
+    int logFrames = 0;
+    int copiedFrames = 0;
+    int code = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
+    if (code != SQLITE_OK) {
+        Log::Error("store: cannot flush " + file.string() + ": " + sqlite3_errmsg(handle));
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

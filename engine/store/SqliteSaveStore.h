@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/store/SaveStore.h"
+
+namespace engine {
+
+class SqliteDatabase;
+
+// The save store in the game's database; every save is its own committed transaction.
+class SqliteSaveStore final : public SaveStore {
+public:
+    explicit SqliteSaveStore(std::shared_ptr<SqliteDatabase> database);
+
+    [[nodiscard]] bool Exists(std::string_view key) const override;
+    void SaveInt(std::string_view key, int32_t value) override;
+    void SaveList(std::string_view key, const std::vector<std::string>& values) override;
+    [[nodiscard]] std::optional<int32_t> LoadInt(std::string_view key) const override;
+    [[nodiscard]] std::optional<std::vector<std::string>> LoadList(std::string_view key) const override;
+    void Delete(std::string_view key) override;
+    bool Flush() override;
+
+    // A list is kept as, per text, its length (4 bytes, little-endian) and its bytes.
+    [[nodiscard]] static std::string EncodeList(const std::vector<std::string>& values);
+    [[nodiscard]] static std::optional<std::vector<std::string>> DecodeList(std::string_view bytes);
+
+private:
+    std::shared_ptr<SqliteDatabase> database;
+};
+
+} // namespace engine

@@ -1,0 +1,64 @@
+#include "scenes/SceneKit.h"
+
+#include "scenes/Scenes.h"
+
+namespace scenekit {
+
+GameObject* Node(GameObject* parent, const std::string& name, Vec3 localPosition, Vec2 size) {
+    GameObject* o = engine::World::Get().CreateObject(name, parent);
+    o->transform.localPosition = localPosition;
+    o->transform.size = size;
+    return o;
+}
+
+GameObject* ScreenCanvas(const std::string& name, int sortingOrder) {
+    GameObject* o = Node(nullptr, name, {0, 0, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    return o;
+}
+
+engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 localPosition,
+                       Vec2 size, Color color, bool raycast) {
+    GameObject* o = Node(parent, name, localPosition, size);
+    auto* image = o->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec3 localPosition,
+                    Vec2 size, int fontSize, Color color) {
+    GameObject* o = Node(parent, name, localPosition, size);
+    auto* label = o->AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = color;
+    return label;
+}
+
+engine::Button* PressButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                            Vec3 localPosition, Vec2 size, std::function<void()> onClick) {
+    engine::Image* image = Picture(parent, name, sprite, localPosition, size, Color::White(), true);
+    auto* button = image->gameObject->AddComponent<engine::Button>();
+    if (onClick) button->AddListener(std::move(onClick));
+    return button;
+}
+
+engine::CanvasGroup* FadeGroup(GameObject* object, float alpha, bool interactable, bool blocks) {
+    auto* g = object->AddComponent<engine::CanvasGroup>();
+    g->alpha = alpha;
+    g->interactable = interactable;
+    g->blocksRaycasts = blocks;
+    return g;
+}
+
+engine::Canvas* Layer(GameObject* object, int sortingOrder, bool overrideSorting) {
+    auto* c = object->AddComponent<engine::Canvas>();
+    c->sortingOrder = sortingOrder;
+    c->overrideSorting = overrideSorting;
+    return c;
+}
+
+}  // namespace scenekit

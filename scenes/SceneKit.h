@@ -1,0 +1,38 @@
+#pragma once
+// Small helpers the scene builders share to make objects, pictures, texts and buttons.
+#include <functional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace scenekit {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// An empty object at a local position, optionally with a rectangle size.
+GameObject* Node(GameObject* parent, const std::string& name, Vec3 localPosition = {}, Vec2 size = {});
+// A root drawing layer in screen pixels (origin bottom left), with a sorting order.
+GameObject* ScreenCanvas(const std::string& name, int sortingOrder);
+// A picture; raycast decides whether it takes touches.
+engine::Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 localPosition,
+                       Vec2 size, Color color = Color::White(), bool raycast = false);
+// A text in the object's rectangle.
+engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec3 localPosition,
+                    Vec2 size, int fontSize, Color color = Color::White());
+// A picture that is a button; the listener may be empty and added later.
+engine::Button* PressButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 localPosition,
+                            Vec2 size, std::function<void()> onClick = nullptr);
+// A fade group on the object.
+engine::CanvasGroup* FadeGroup(GameObject* object, float alpha = 1, bool interactable = true, bool blocks = true);
+// A nested drawing layer on the object.
+engine::Canvas* Layer(GameObject* object, int sortingOrder, bool overrideSorting = true);
+
+}  // namespace scenekit

@@ -1,0 +1,146 @@
+#include "app/script/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/services/Services.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "scenes/SceneKit.h"
+
+namespace {
+
+using namespace scenekit;
+
+int presses = 0;
+
+// A small scene: a panel with two buttons, one hidden and one switched off, and a cover.
+void BuildTestScene() {
+    GameObject* canvas = ScreenCanvas("Canvas", 0);
+    GameObject* panel = Node(canvas, "Panel", {100, 100, 0});
+    PressButton(panel, "Go", "go", {0, 0, 0}, {50, 50}, [] { ++presses; });
+    Label(panel, "Caption", "안녕 20", {0, 80, 0}, {100, 30}, 18);
+    PressButton(panel, "Off", "off", {200, 0, 0}, {50, 50}, [] { ++presses; })->interactable = false;
+    PressButton(panel, "Hidden", "hidden", {300, 0, 0}, {50, 50}, [] { ++presses; })->gameObject->SetActive(false);
+    GameObject* other = Node(canvas, "Other", {500, 100, 0});
+    Label(other, "Caption", "second", {0, 0, 0}, {100, 30}, 18);
+    GameObject* cover = ScreenCanvas("Cover", 10);
+    Picture(cover, "Curtain", "curtain", {100, 100, 0}, {80, 80}, Color::White(), true);
+    cover->SetActive(false);
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Services::InstallDefaults();
+        engine::Engine::Reset();
+        auto& scenes = engine::SceneManager::Get();
+        scenes.ClearRegistry();
+        scenes.Register("Test", BuildTestScene);
+        presses = 0;
+    }
+    int Run(const std::string& source) {
+        out.str("");
+        err.str("");
+        script::ScriptRunner runner(out, err, nullptr);
+        return runner.RunSource(source);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(ScriptRunnerTest, ChecksPassAndFailWithTheirLines) {
+    int status = Run(
+        "scene Test\n"
+        "expect Caption text == \"안녕 20\"\n"
+        "expect Caption#1 text == second\n"
+        "expect Other/Caption text contains sec\n"
+        "expect Panel children == 4\n"
+        "expect Go x == 100\n"
+        "expect Caption text == wrong # a comment\n"
+        "expect scene == Test\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out.str(), "line 7: expected Caption text == wrong, got 안녕 20\nscript: 6 passed, 1 failed\n");
+}
+
+TEST_F(ScriptRunnerTest, NumbersCompareAsNumbers) {
+    EXPECT_EQ(Run("scene Test\nexpect Go x >= 99.5\nexpect Go x < 1000\nexpect Go x == 100.0\n"), 0);
+}
+
+TEST_F(ScriptRunnerTest, PressRespectsActiveAndInteractable) {
+    int status = Run("scene Test\npress Go\npress Off\npress Hidden\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_NE(out.str().find("line 3:"), std::string::npos);
+    EXPECT_NE(out.str().find("line 4:"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, TapGoesToTheTopmostTarget) {
+    EXPECT_EQ(Run("scene Test\ntap Go\n"), 0);
+    EXPECT_EQ(presses, 1);
+    engine::World::Get().FindIncludingInactive("Cover")->SetActive(true);
+    script::ScriptRunner runner(out, err, nullptr);
+    EXPECT_EQ(runner.RunSource("tap Go\n"), 0);
+    EXPECT_EQ(presses, 1) << "the curtain covers the button";
+}
+
+struct BrokenScript {
+    const char* source;
+    int line;
+    const char* reason;
+};
+
+class ScriptErrorTest : public ScriptRunnerTest, public ::testing::WithParamInterface<BrokenScript> {};
+
+TEST_P(ScriptErrorTest, StopsWithStatusTwoAndTheLine) {
+    const BrokenScript& c = GetParam();
+    EXPECT_EQ(Run(c.source), 2);
+    std::string e = err.str();
+    EXPECT_NE(e.find("line " + std::to_string(c.line) + ":"), std::string::npos) << e;
+    EXPECT_NE(e.find(c.reason), std::string::npos) << e;
+    EXPECT_NE(out.str().find("script: "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrorTest,
+                         ::testing::Values(BrokenScript{"scene Test\nfly away\n", 2, "unknown command"},
+                                           BrokenScript{"wait soon\n", 1, "bad number"},
+                                           BrokenScript{"pref set X 1.5\n", 1, "bad number"},
+                                           BrokenScript{"press \"Go\n", 1, "quote"},
+                                           BrokenScript{"scene Test\npress Nobody\n", 2, "not found"},
+                                           BrokenScript{"scene Nowhere\n", 1, "no scene"},
+                                           BrokenScript{"scene Test\nexpect Go text == x\n", 2, "no text"},
+                                           BrokenScript{"expect Go x ~ 1\n", 1, "comparison"}));
+
+TEST_F(ScriptRunnerTest, ABrokenScriptChangesNothing) {
+    EXPECT_EQ(Run("pref set Gold 5\nsave set Gems 3\nbogus\n"), 2);
+    EXPECT_FALSE(engine::Services::Preferences().HasKey("Gold"));
+    EXPECT_FALSE(engine::Services::Saves().Exists("Gems"));
+}
+
+TEST_F(ScriptRunnerTest, StoresReadAndWrite) {
+    engine::Services::Saves().SaveList("board", {"", "광산", "마왕성"});
+    int status = Run(
+        "expect pref HeartAmount == missing\n"
+        "pref set HeartAmount 4\n"
+        "expect pref HeartAmount == 4\n"
+        "pref del HeartAmount\n"
+        "expect pref HeartAmount == missing\n"
+        "save set diamondAmount 12\n"
+        "expect save diamondAmount == 12\n"
+        "expect save board == |광산|마왕성\n"
+        "print save board\n"
+        "print pref nothing\n");
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(out.str(), "|광산|마왕성\nmissing\nscript: 5 passed, 0 failed\n");
+}
+
+TEST_F(ScriptRunnerTest, WaitRunsWholeFrames) {
+    int status = Run("scene Test\nwait 0.5\nframes 3\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(engine::Time::frameCount, 33);
+}
+
+}  // namespace
