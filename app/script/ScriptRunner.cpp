@@ -286,17 +286,17 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
         Fail(line, "object not found: " + ref.text);
         return nullptr;
     }
-    std::string spec = ref.tokens[0] == "die" && ref.tokens.size() == 2 ? "Dice (" + ref.tokens[1] + ")" : ref.tokens[0];
+    std::string address = ref.tokens[0] == "die" && ref.tokens.size() == 2 ? "Dice (" + ref.tokens[1] + ")" : ref.tokens[0];
     long long pick = 0;
-    if (size_t hash = spec.rfind('#'); hash != std::string::npos && hash + 1 < spec.size()) {
-        if (ParseInt(spec.substr(hash + 1), pick) && pick >= 0) spec = spec.substr(0, hash);
+    if (size_t hash = address.rfind('#'); hash != std::string::npos && hash + 1 < address.size()) {
+        if (ParseInt(address.substr(hash + 1), pick) && pick >= 0) address = address.substr(0, hash);
         else pick = 0;
     }
     std::vector<std::string> path;
-    if (world.FindIncludingInactive(spec)) {
-        path = {spec};  // a name with a slash in it is a name
+    if (world.FindIncludingInactive(address)) {
+        path = {address};  // a name with a slash in it is a name
     } else {
-        std::stringstream ss(spec);
+        std::stringstream ss(address);
         std::string part;
         while (std::getline(ss, part, '/')) path.push_back(part);
     }
