@@ -15,6 +15,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
+#include "engine/timer/WorkerTimer.h"
 #include "scenes/Scenes.h"
 
 void SetUpGame(const AppOptions& options) {
@@ -26,6 +27,8 @@ void SetUpGame(const AppOptions& options) {
         Services::SetReachability(std::make_unique<FakeReachability>(true));
         Services::SetTimeCheck(std::make_unique<FakeTimeCheck>(FakeTimeCheck::Answer::NO));
         Services::SetAds(std::make_unique<FakeAds>(false));
+        // timers tick with game time, so a script replays the same way every run
+        WorkerTimer::SetDefaultMode(WorkerTimer::Mode::MANUAL);
     }
     Engine::Reset();
     Random::Seed(options.seed);
@@ -33,6 +36,7 @@ void SetUpGame(const AppOptions& options) {
     Engine::ClearFrameHooks();
     Engine::AddFrameHook([](float dt) {
         if (auto* clock = dynamic_cast<FakeClock*>(&Services::Clock())) clock->Advance(dt);
+        if (WorkerTimer::DefaultMode() == WorkerTimer::Mode::MANUAL) WorkerTimer::AdvanceManual(dt);
         Services::Poll();
     });
 }

@@ -1,10 +1,23 @@
 #include "core/ControllerManager.h"
 
 #include "audio/CameraShaker.h"
+#include "core/BlockController.h"
 #include "core/Constants.h"
+#include "core/DiceController.h"
+#include "core/ResetDiceController.h"
+#include "progress/LevelLoader.h"
+#include "shops/NoDiceNoCoinController.h"
+#include "special/SpeicalBlockController.h"
 
 // Each kind joins the fill list once its class exists.
-void ControllerManager::FillRegistry() {}
+void ControllerManager::FillRegistry() {
+    FillSlot(levelLoader);
+    FillSlot(diceController);
+    FillSlot(blockController);
+    FillSlot(noDiceNoCoinController);
+    FillSlot(speicalBlockController);
+    FillSlot(resetDiceController);
+}
 
 void ControllerManager::RenewCameraShakers() {
     cameraShakersForPlate.clear();

@@ -1,5 +1,7 @@
 #include "economy/Utils.h"
 
+#include "engine/core/World.h"
+
 #include "engine/services/Clock.h"
 #include "engine/services/Reachability.h"
 #include "engine/services/Services.h"
@@ -13,3 +15,7 @@ void Utils::IsDeviceTimeValid(std::function<void(bool)> done) {
     engine::Services::TimeCheck().Check(std::move(done));
 }
 
+engine::GameObject* Utils::FindInActiveObjectByName(std::string_view name) {
+    // objects on their way out count as gone already
+    return engine::World::Get().FindIncludingInactive(name);
+}

@@ -2,6 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
+
+namespace engine {
+class GameObject;
+}
 
 // Small class-level helpers shared by the timers and the HUD.
 class Utils {
@@ -12,5 +17,7 @@ public:
     [[nodiscard]] static bool IsNetworkConnected();
     // The answer comes later, on the main thread; false when no verdict can be reached.
     static void IsDeviceTimeValid(std::function<void(bool)> done);
+    // The first object of the scene named name, active or not; null when there is none.
+    [[nodiscard]] static engine::GameObject* FindInActiveObjectByName(std::string_view name);
 
 };

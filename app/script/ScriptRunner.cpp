@@ -369,9 +369,12 @@ static std::string ReadPref(const std::string& key) {
 static std::string ReadSave(const std::string& key) {
     auto& saves = engine::Services::Saves();
     if (!saves.Exists(key)) return "missing";
-    if (auto list = saves.LoadList(key)) return JoinList(*list);
-    if (auto value = saves.LoadInt(key)) return std::to_string(*value);
-    return "missing";
+    if (saves.HoldsList(key)) {
+        auto list = saves.LoadList(key);
+        return list ? JoinList(*list) : "missing";
+    }
+    auto value = saves.LoadInt(key);
+    return value ? std::to_string(*value) : "missing";
 }
 
 bool ScriptRunner::Check(const Line& line, const std::string& actual, const std::string& op,

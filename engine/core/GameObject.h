@@ -71,6 +71,7 @@ private:
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool destroyNotified_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

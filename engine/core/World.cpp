@@ -17,9 +17,11 @@ bool IsObjectAlive(ObjectId id) { return World::Get().IsAlive(id); }
 World& World::Get() { return *Instance(); }
 
 void World::Reset() {
-    auto& w = Instance();
-    w.reset();  // destroy first: components may still resolve handles while going
-    w = std::make_unique<World>();
+    // The fresh world goes in before the old one is torn down: components that resolve
+    // handles while going then find nothing, instead of a world that is half gone.
+    auto old = std::move(Instance());
+    Instance() = std::make_unique<World>();
+    old.reset();
 }
 
 World::~World() {
@@ -66,7 +68,7 @@ void World::OnComponentAttached(GameObject* owner, Component* component) {
     if (!b) return;
     behaviours_.push_back(Ref<Behaviour>(owner->Id(), b));
     if (buildDepth_ > 0)
-        pendingAwake_.push_back(b);
+        pendingAwake_.push_back(Ref<Behaviour>(owner->Id(), b));
     else if (owner->ActiveInHierarchy())
         Awaken(b);
 }
@@ -95,13 +97,15 @@ void World::EndBuild() {
     assert(buildDepth_ > 0);
     if (--buildDepth_ > 0) return;
     building_ = false;
-    // Index loop: creation steps may create more objects.
-    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-        Behaviour* b = pendingAwake_[i];
-        if (b->gameObject->IsDestroyPending()) continue;
+    // Take the batch first: a creation step that copies objects builds a batch of its own,
+    // which must be created then and there, not run the rest of this one.
+    std::vector<Ref<Behaviour>> batch;
+    batch.swap(pendingAwake_);
+    for (const Ref<Behaviour>& ref : batch) {
+        Behaviour* b = ref.Get();
+        if (!b || b->gameObject->IsDestroyPending()) continue;
         if (b->gameObject->ActiveInHierarchy()) Awaken(b);
     }
-    pendingAwake_.clear();
 }
 
 void World::OnActiveChanged(GameObject* object, bool nowActive) {
@@ -226,7 +230,10 @@ void World::ApplyDestroys() {
         for (ObjectId id : ids) {
             GameObject* o = Resolve(id);
             if (!o) continue;
+            // A child destroyed on its own and then with its parent is in the batch twice.
             std::function<void(GameObject*)> notify = [&](GameObject* g) {
+                if (g->destroyNotified_) return;
+                g->destroyNotified_ = true;
                 for (auto& c : g->components_)
                     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
                 for (Transform* child : g->transform.Children()) notify(child->gameObject);
@@ -251,9 +258,6 @@ void World::Remove(GameObject* object) {
         auto& list = kinds_[typeid(*c)];
         list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
     }
-    pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
-                                       [object](Behaviour* b) { return b->gameObject == object; }),
-                        pendingAwake_.end());
     behavioursDirty_ = true;
     Slot& slot = slots_[object->id_.index];
     ++slot.generation;
@@ -350,7 +354,9 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
         copy->transform.SetParent(parent, false);
         if (worldPositionStays) copy->transform.SetPosition(world);
     } else {
+        // a root copy stands and turns where the original does in the world
         copy->transform.localPosition = original->transform.Position();
+        copy->transform.localEulerAngles.z = original->transform.WorldRotationZ();
     }
     for (auto& [from, to] : pairs) to->RemapReferences(map);
     EndBuild();

@@ -99,7 +99,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Ref<Behaviour>> behaviours_;  // creation order
     std::vector<Ref<Behaviour>> pendingStart_;
-    std::vector<Behaviour*> pendingAwake_;
+    std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<GameObject*> pendingDestroy_;
     std::unordered_map<std::type_index, std::vector<Component*>> kinds_;
     int buildDepth_ = 0;

@@ -8,22 +8,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
-#include "engine/services/Log.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 #include "engine/services/Services.h"
 
 namespace engine {
 
+// Shared by the check and its lookup thread, so that either may be gone first.
 struct SntpTimeCheck::Resolution {
-    std::string host;
-    std::string service;
-    addrinfo hints{};
-    gaicb request{};
+    std::mutex mutex;
+    bool done = false;
+    int error = 0;
+    addrinfo* addresses = nullptr;
 
     ~Resolution() {
-        if (request.ar_result != nullptr) {
-            freeaddrinfo(request.ar_result);
+        if (addresses != nullptr) {
+            freeaddrinfo(addresses);
         }
     }
 };
@@ -72,17 +74,6 @@ std::string FormatSeconds(double seconds) {
 
 } // namespace
 
-// A lookup the resolver would not cancel must outlive its owner until the resolver lets go of it;
-// the list itself is never freed for the same reason.
-std::vector<std::unique_ptr<SntpTimeCheck::Resolution>>& SntpTimeCheck::Abandoned() {
-    static auto* list = new std::vector<std::unique_ptr<Resolution>>();
-    return *list;
-}
-
-void SntpTimeCheck::ReapAbandoned() {
-    std::erase_if(Abandoned(), [](const auto& item) { return gai_error(&item->request) != EAI_INPROGRESS; });
-}
-
 SntpTimeCheck::SntpTimeCheck(std::string server, uint16_t port, double timeoutSeconds, int64_t toleranceSeconds)
     : server(std::move(server)),
       port(port),
@@ -94,7 +85,6 @@ SntpTimeCheck::~SntpTimeCheck() {
     if (socketFd >= 0) {
         ::close(socketFd);
     }
-    DropResolution();
 }
 
 void SntpTimeCheck::Check(Done done) {
@@ -110,7 +100,6 @@ bool SntpTimeCheck::IsQuerying() const { return stage != Stage::IDLE; }
 std::string SntpTimeCheck::ServerName() const { return server + ":" + std::to_string(port); }
 
 void SntpTimeCheck::Poll() {
-    ReapAbandoned();
     {
         std::lock_guard lock(askedMutex);
         for (Done& done : asked) {
@@ -149,37 +138,42 @@ void SntpTimeCheck::Begin() {
         return;
     }
 
-    resolution = std::make_unique<Resolution>();
-    resolution->host = server;
-    resolution->service = service;
-    resolution->hints.ai_family = AF_UNSPEC;
-    resolution->hints.ai_socktype = SOCK_DGRAM;
-    resolution->hints.ai_flags = AI_NUMERICSERV;
-    resolution->request.ar_name = resolution->host.c_str();
-    resolution->request.ar_service = resolution->service.c_str();
-    resolution->request.ar_request = &resolution->hints;
-    gaicb* list[] = {&resolution->request};
-    int result = getaddrinfo_a(GAI_NOWAIT, list, 1, nullptr);
-    if (result != 0) {
-        resolution.reset();
-        Finish(false, "cannot look up " + server + ": " + gai_strerror(result));
-        return;
-    }
+    // The system resolver only blocks, and a name server may take long to answer: it gets a thread of its
+    // own, which is left to finish alone if the check times out or goes away first.
+    resolution = std::make_shared<Resolution>();
+    std::thread([shared = resolution, host = server, service] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_DGRAM;
+        hints.ai_flags = AI_NUMERICSERV;
+        addrinfo* addresses = nullptr;
+        int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &addresses);
+        std::lock_guard lock(shared->mutex);
+        shared->error = error;
+        shared->addresses = addresses;
+        shared->done = true;
+    }).detach();
     stage = Stage::RESOLVING;
 }
 
 void SntpTimeCheck::PollResolution() {
-    int result = gai_error(&resolution->request);
-    if (result == EAI_INPROGRESS) {
+    int error = 0;
+    addrinfo* addresses = nullptr;
+    {
+        std::lock_guard lock(resolution->mutex);
+        if (!resolution->done) {
+            return;
+        }
+        error = resolution->error;
+        std::swap(addresses, resolution->addresses);
+    }
+    resolution.reset();
+    if (error != 0) {
+        Finish(false, "cannot look up " + server + ": " + gai_strerror(error));
         return;
     }
-    if (result != 0) {
-        resolution.reset();
-        Finish(false, "cannot look up " + server + ": " + gai_strerror(result));
-        return;
-    }
-    std::unique_ptr<Resolution> done = std::move(resolution);
-    Send(done->request.ar_result);
+    Send(addresses);
+    freeaddrinfo(addresses);
 }
 
 void SntpTimeCheck::Send(const addrinfo* addresses) {
@@ -278,7 +272,7 @@ void SntpTimeCheck::Finish(bool trusted, std::string_view reason) {
         ::close(socketFd);
         socketFd = -1;
     }
-    DropResolution();
+    resolution.reset();
     stage = Stage::IDLE;
     if (!trusted) {
         Log::Warn("time check: " + std::string(reason) + "; device clock not trusted");
@@ -289,17 +283,6 @@ void SntpTimeCheck::Finish(bool trusted, std::string_view reason) {
     for (Done& done : answered) {
         done(trusted);
     }
-}
-
-void SntpTimeCheck::DropResolution() {
-    if (!resolution) {
-        return;
-    }
-    int result = gai_cancel(&resolution->request);
-    if (result == EAI_NOTCANCELED) {
-        Abandoned().push_back(std::move(resolution));
-    }
-    resolution.reset();
 }
 
 } // namespace engine

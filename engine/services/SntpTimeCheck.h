@@ -15,8 +15,8 @@ struct addrinfo;
 
 namespace engine {
 
-// The device-clock check over SNTP: one query to a time server, polled from the frame loop, no thread of ours.
-// The device clock is the installed clock service.
+// The device-clock check over SNTP: one query to a time server, polled from the frame loop. Only a host
+// name lookup runs on a thread of its own. The device clock is the installed clock service.
 class SntpTimeCheck final : public TimeCheck {
 public:
     static constexpr const char* DEFAULT_SERVER = "pool.ntp.org";
@@ -41,16 +41,12 @@ private:
     enum class Stage { IDLE, RESOLVING, AWAITING_REPLY };
     static constexpr size_t PACKET_SIZE = 48;
 
-    static std::vector<std::unique_ptr<Resolution>>& Abandoned();
-    static void ReapAbandoned();
-
     void Begin();
     void PollResolution();
     void Send(const addrinfo* addresses);
     void PollReply();
     void ReadReply(const uint8_t* reply, size_t size);
     void Finish(bool trusted, std::string_view reason);
-    void DropResolution();
     [[nodiscard]] std::string ServerName() const;
 
     std::string server;
@@ -64,7 +60,7 @@ private:
     std::vector<Done> waiting;
     Stage stage = Stage::IDLE;
     std::chrono::steady_clock::time_point deadline{};
-    std::unique_ptr<Resolution> resolution;
+    std::shared_ptr<Resolution> resolution;
     int socketFd = -1;
     std::array<uint8_t, 8> sentTransmitTime{};
     int64_t sentAtSeconds = 0;

@@ -45,6 +45,11 @@ std::optional<std::vector<std::string>> MemorySaveStore::LoadList(std::string_vi
     return std::nullopt;
 }
 
+bool MemorySaveStore::HoldsList(std::string_view key) const {
+    auto found = entries.find(key);
+    return found != entries.end() && std::holds_alternative<std::vector<std::string>>(found->second);
+}
+
 void MemorySaveStore::Delete(std::string_view key) {
     auto found = entries.find(key);
     if (found != entries.end()) {

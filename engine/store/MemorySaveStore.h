@@ -15,6 +15,7 @@ public:
     void SaveList(std::string_view key, const std::vector<std::string>& values) override;
     [[nodiscard]] std::optional<int32_t> LoadInt(std::string_view key) const override;
     [[nodiscard]] std::optional<std::vector<std::string>> LoadList(std::string_view key) const override;
+    [[nodiscard]] bool HoldsList(std::string_view key) const override;
     void Delete(std::string_view key) override;
     bool Flush() override;
 

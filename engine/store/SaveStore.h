@@ -20,6 +20,8 @@ public:
     // A missing key or one of the other type logs a line and gives nullopt.
     [[nodiscard]] virtual std::optional<int32_t> LoadInt(std::string_view key) const = 0;
     [[nodiscard]] virtual std::optional<std::vector<std::string>> LoadList(std::string_view key) const = 0;
+    // Whether the key holds a list (false when missing or an integer); logs nothing.
+    [[nodiscard]] virtual bool HoldsList(std::string_view key) const = 0;
     virtual void Delete(std::string_view key) = 0;
     // Everything written so far is durable when this returns true.
     virtual bool Flush() = 0;

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -206,6 +207,8 @@ bool SqliteDatabase::Check(Failure& failure) {
     std::string result = verdict != nullptr ? verdict : "";
     sqlite3_finalize(statement);
     if (result != "ok") {
+        // The report spans lines; the log keeps one line per event.
+        std::replace(result.begin(), result.end(), '\n', ' ');
         failure = {SQLITE_CORRUPT, "integrity check failed: " + result};
         return false;
     }

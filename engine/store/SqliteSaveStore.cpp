@@ -113,6 +113,14 @@ std::optional<int32_t> SqliteSaveStore::LoadInt(std::string_view key) const {
     return result;
 }
 
+bool SqliteSaveStore::HoldsList(std::string_view key) const {
+    sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
+    BindKey(statement, key);
+    bool list = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_BLOB;
+    SqliteDatabase::Release(statement);
+    return list;
+}
+
 std::optional<std::vector<std::string>> SqliteSaveStore::LoadList(std::string_view key) const {
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
     BindKey(statement, key);

@@ -2,18 +2,19 @@
 
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-// Frame steps such as 1/60 s sum to a hair under a tick's moment; closer than this counts as reached.
-constexpr double SNAP_SECONDS = 1e-9;
-
+// Whole nanoseconds, so that moments compare exactly; the part of a step below a nanosecond is carried
+// to the next step, so 30 steps of 1/60 s are exactly 500 ms.
 struct ManualClock {
     std::mutex mutex;
-    double now = 0.0;
+    int64_t nowNs = 0;
+    double carriedNs = 0.0;
     uint64_t nextOrder = 0;
     std::vector<WorkerTimer*> timers;
 };
@@ -154,7 +155,7 @@ void WorkerTimer::StartManual() {
         return;
     }
     manualRunning = true;
-    manualDue = clock.now + std::chrono::duration<double>(interval).count();
+    manualDue = clock.nowNs + std::chrono::nanoseconds(interval).count();
 }
 
 void WorkerTimer::StopManual() {
@@ -166,12 +167,15 @@ void WorkerTimer::StopManual() {
 void WorkerTimer::AdvanceManual(double seconds) {
     ManualClock& clock = Manual();
     std::unique_lock lock(clock.mutex);
-    double target = clock.now + (seconds > 0.0 ? seconds : 0.0);
+    double stepNs = (seconds > 0.0 ? seconds * 1e9 : 0.0) + clock.carriedNs;
+    auto wholeNs = static_cast<int64_t>(std::llround(stepNs));
+    clock.carriedNs = stepNs - static_cast<double>(wholeNs);
+    int64_t target = clock.nowNs + wholeNs;
     for (;;) {
         // Looked up afresh each time: a tick may start, stop, create or destroy timers.
         WorkerTimer* next = nullptr;
         for (WorkerTimer* timer : clock.timers) {
-            if (!timer->manualRunning || timer->manualDue > target + SNAP_SECONDS) {
+            if (!timer->manualRunning || timer->manualDue > target) {
                 continue;
             }
             if (next == nullptr || timer->manualDue < next->manualDue ||
@@ -182,9 +186,9 @@ void WorkerTimer::AdvanceManual(double seconds) {
         if (next == nullptr) {
             break;
         }
-        clock.now = std::max(clock.now, next->manualDue);
+        clock.nowNs = std::max(clock.nowNs, next->manualDue);
         if (next->repeating) {
-            next->manualDue += std::chrono::duration<double>(next->interval).count();
+            next->manualDue += std::chrono::nanoseconds(next->interval).count();
         } else {
             next->manualRunning = false;
         }
@@ -194,7 +198,7 @@ void WorkerTimer::AdvanceManual(double seconds) {
         run();
         lock.lock();
     }
-    clock.now = std::max(clock.now, target);
+    clock.nowNs = target;
 }
 
 } // namespace engine

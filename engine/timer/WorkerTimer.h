@@ -68,7 +68,7 @@ private:
 
     // MANUAL mode, guarded by the manual clock's lock.
     bool manualRunning = false;
-    double manualDue = 0.0;
+    int64_t manualDue = 0; // nanoseconds on the manual clock
     uint64_t manualOrder = 0;
 };
 

@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace {
+// Frame times add up in floating point: a step that ends within this of a boundary has reached
+// it, as with routine waits, so that a tween ends on the same frame at any frame rate.
+constexpr double TIME_EPSILON = 1e-6;
+}  // namespace
+
 struct TweenNode {
     uint64_t id = 0;
     ObjectId target{};  // generation 0: bound to nothing
@@ -73,7 +79,7 @@ struct TweenNode {
             return;
         }
         position = pos;
-        if (pos < delay) return;
+        if (pos + TIME_EPSILON < delay) return;
         if (!started) {
             started = true;
             if (capture) capture();
@@ -82,7 +88,8 @@ struct TweenNode {
         double t = pos - delay;
         double cycle = Cycle();
         int maxLoops = Endless() ? std::numeric_limits<int>::max() : std::max(loops, 1);
-        int loopIndex = cycle > 0 ? static_cast<int>(std::floor(t / cycle + 1e-9)) : maxLoops;
+        int loopIndex = cycle > 0 ? static_cast<int>(std::min<double>(std::floor((t + TIME_EPSILON) / cycle), maxLoops))
+                                  : maxLoops;
         bool done = loopIndex >= maxLoops;
         if (done) loopIndex = maxLoops - 1;
         if (isSequence) {
@@ -110,7 +117,7 @@ struct TweenNode {
     void RunItems(double local) {
         for (auto& item : items) {
             if (killed) return;
-            if (local + 1e-9 < item.at) continue;
+            if (local + TIME_EPSILON < item.at) continue;
             if (item.tween) {
                 item.tween->Goto(local - item.at);
             } else if (!item.fired) {
@@ -245,7 +252,12 @@ void TweenRef::Kill(bool complete) {
     if (complete && !n->completed) {
         if (n->Endless()) {
             n->killed = true;
-            if (n->apply && !n->TargetGone()) n->apply(1);
+            if (n->apply && !n->TargetGone()) {
+                // the end value is reckoned from the start value, which it may not have taken yet
+                if (!n->started && n->capture) n->capture();
+                n->started = true;
+                n->apply(1);
+            }
             return;
         }
         n->Goto(n->Total());

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "economy/Utils.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/services/FakeClock.h"
 #include "engine/services/FakeReachability.h"
 #include "engine/services/FakeTimeCheck.h"
@@ -19,6 +21,13 @@ class UtilsTest : public testing::Test {
 protected:
     void SetUp() override { Services::InstallDefaults(); }
     void TearDown() override { Services::InstallDefaults(); }
+
+    // The kernel's real-time clock knows no time zone. (time() may lag it by a tick.)
+    static int64_t UtcSecondsFromTheKernel() {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return now.tv_sec;
+    }
 
     static engine::FakeClock& Clock() { return dynamic_cast<engine::FakeClock&>(Services::Clock()); }
 };
@@ -42,9 +51,9 @@ TEST_F(UtilsTest, TimeStampIsTheSameInEveryTimeZone) {
     for (const char* zone : {"UTC", "Asia/Seoul", "America/Los_Angeles", "Pacific/Kiritimati", "XYZ+11", "ABC-14"}) {
         setenv("TZ", zone, 1);
         tzset();
-        int64_t before = std::time(nullptr);
+        int64_t before = UtcSecondsFromTheKernel();
         int32_t stamp = Utils::GetTimeStamp();
-        int64_t after = std::time(nullptr);
+        int64_t after = UtcSecondsFromTheKernel();
         EXPECT_GE(stamp, before) << zone;
         EXPECT_LE(stamp, after) << zone;
     }
@@ -71,3 +80,15 @@ TEST_F(UtilsTest, NetworkAndClockChecksAskTheInstalledServices) {
 }
 
 } // namespace
+
+TEST(UtilsFindTest, FindsInactiveObjectsButNotDestroyedOnes) {
+    engine::Engine::Reset();
+    auto& world = engine::World::Get();
+    engine::GameObject* parent = world.CreateObject("Panel");
+    engine::GameObject* hidden = world.CreateObject("Hidden Child", parent);
+    parent->SetActive(false);
+    EXPECT_EQ(Utils::FindInActiveObjectByName("Hidden Child"), hidden);
+    EXPECT_EQ(Utils::FindInActiveObjectByName("Nobody"), nullptr);
+    world.Destroy(hidden);
+    EXPECT_EQ(Utils::FindInActiveObjectByName("Hidden Child"), nullptr);
+}

@@ -173,6 +173,7 @@ TEST_P(SqliteDatabaseDamageTest, UnreadableFileIsMovedAsideAndTheGameStartsFresh
     EXPECT_EQ(TempDirectory::ReadFile(moved[0]), original) << "the old file must keep every byte";
     auto lines = Log::Lines();
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(File().string()), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(moved[0].string()), std::string::npos) << lines[0];
 

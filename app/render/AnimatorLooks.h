@@ -1,0 +1,60 @@
+#pragma once
+// What the animation state machines look like: the castle's four states, the dice's selected and
+// rolling looks and the perfect-hit caption. The game only fires triggers; this turns them into
+// pictures, sizes and fades.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/DrawList.h"
+
+namespace render {
+
+struct Look {
+    std::string sprite;  // drawn instead of the item's own picture when set
+    float scale = 1;     // about the rectangle's centre
+    float alpha = 1;
+    float rotation = 0;  // degrees added, counter-clockwise
+    bool moving = false;  // changes by itself from frame to frame
+    int phase = 0;        // where a moving look is; part of the frame's signature
+};
+
+class AnimatorLooks {
+public:
+    // Picture ids of the looks.
+    static constexpr const char* CASTLE_NORMAL = "lastBlockNormal";
+    static constexpr const char* CASTLE_CLICKABLE = "lastBlockClickable";
+    static constexpr const char* CASTLE_DESTROYABLE = "lastBlockDestoryable";
+    static constexpr const char* CASTLE_DYING = "lastBlockDying";
+    static constexpr const char* DIE_SELECTED = "clickedDiceImage";
+    static constexpr const char* DIE_ROLLING = "rollingDiceImage";
+
+    // Called once a frame before LookOf: finds the animators of the scene.
+    void BeginFrame(double now);
+    [[nodiscard]] Look LookOf(const engine::DrawItem& item);
+
+private:
+    struct Memory {
+        std::vector<std::string> fired;
+        std::string last;
+        double changedAt = -1e9;       // the trigger list last changed
+        double captionStart = -1e9;    // "isAnimated" last fired
+        uint64_t seenFrame = 0;
+    };
+    enum class Kind { Castle, Die, Caption };
+    struct Entry {
+        const engine::Animator* animator;
+        Kind kind;
+        Memory* memory;
+    };
+    [[nodiscard]] const Entry* Find(const engine::GameObject* object, bool self, bool parent, bool grandparent) const;
+
+    double now_ = 0;
+    uint64_t frame_ = 0;
+    std::unordered_map<uint64_t, Memory> memory_;  // by owner id
+    std::unordered_map<const engine::GameObject*, Entry> byObject_;
+};
+
+}  // namespace render

@@ -1,0 +1,125 @@
+#include "app/render/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/services/Log.h"
+
+namespace render {
+
+namespace {
+
+constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+constexpr const char* FALLBACK_BOLD_FONT = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+constexpr FcChar32 HANGUL_GA = 0xAC00;
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// fontconfig's best match for the family, only if it can show Korean.
+std::string Match(const std::string& family, bool bold) {
+    std::string query = (family.empty() ? std::string("sans-serif") : family) + ":lang=ko";
+    if (bold) query += ":weight=bold";
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+    if (!pattern) return "";
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    if (match) {
+        FcChar8* path = nullptr;
+        FcCharSet* chars = nullptr;
+        bool hangul = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, HANGUL_GA);
+        if (hangul && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        if (bold && !file.empty()) {
+            int weight = 0;
+            if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch || weight < FC_WEIGHT_DEMIBOLD) file.clear();
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+}  // namespace
+
+FontLibrary::~FontLibrary() {
+    if (!TTF_WasInit()) return;
+    for (auto& [key, open] : open_) TTF_CloseFont(open.font);
+}
+
+std::string FontLibrary::FindFile(const std::string& face, bool bold) {
+    if (IsFile(face)) return face;
+    if (face.empty()) {
+        std::string set = Env(bold ? BOLD_FONT_ENV : FONT_ENV);
+        if (IsFile(set)) return set;
+        if (bold && IsFile(Env(FONT_ENV))) return "";  // a chosen regular font is emboldened rather than replaced
+    }
+    std::string file = Match(face, bold);
+    if (!file.empty()) return file;
+    if (face.empty() || !bold) {
+        const char* fallback = bold ? FALLBACK_BOLD_FONT : FALLBACK_FONT;
+        if (IsFile(fallback)) return fallback;
+    }
+    return "";
+}
+
+const FontLibrary::Face& FontLibrary::Resolve(const std::string& face, bool bold) {
+    auto key = std::make_pair(face, bold);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    Face found;
+    found.file = FindFile(face, bold);
+    if (found.file.empty() && bold) {
+        found.file = Resolve(face, false).file;
+        found.syntheticBold = true;
+    }
+    if (found.file.empty() && !face.empty()) {
+        engine::Log::Warn("font: no font with Korean letters for \"" + face + "\"; using the game's font");
+        found.file = Resolve("", false).file;
+    } else if (found.file.empty() && !bold) {
+        engine::Log::Warn("font: no font with Korean letters found (install fonts-nanum or set DICESIEGE_FONT); texts are not drawn");
+    }
+    return faces_.emplace(key, found).first->second;
+}
+
+TTF_Font* FontLibrary::Get(const std::string& face, bool bold, int pixelSize) {
+    const Face& resolved = Resolve(face, bold);
+    if (resolved.file.empty() || pixelSize <= 0) return nullptr;
+    auto key = std::make_pair(resolved.file + (resolved.syntheticBold ? "#bold" : ""), pixelSize);
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
+    if (failed_.count(resolved.file)) return nullptr;
+    if (open_.size() >= MAX_OPEN) {
+        auto oldest = open_.begin();
+        for (auto o = open_.begin(); o != open_.end(); ++o)
+            if (o->second.lastUse < oldest->second.lastUse) oldest = o;
+        TTF_CloseFont(oldest->second.font);
+        open_.erase(oldest);
+    }
+    TTF_Font* font = TTF_OpenFont(resolved.file.c_str(), pixelSize);
+    if (!font) {
+        failed_[resolved.file] = true;
+        engine::Log::Warn("font: cannot open " + resolved.file + ": " + TTF_GetError());
+        return nullptr;
+    }
+    if (resolved.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    open_[key] = {font, ++uses_};
+    return font;
+}
+
+}  // namespace render

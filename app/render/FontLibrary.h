@@ -1,0 +1,46 @@
+#pragma once
+// The game's fonts: finds the Korean font files and keeps one open font per file and pixel size.
+#include <map>
+#include <string>
+#include <utility>
+
+#include <SDL2/SDL_ttf.h>
+
+namespace render {
+
+class FontLibrary {
+public:
+    // DICESIEGE_FONT (and DICESIEGE_FONT_BOLD) name the files to use instead of fontconfig's choice.
+    static constexpr const char* FONT_ENV = "DICESIEGE_FONT";
+    static constexpr const char* BOLD_FONT_ENV = "DICESIEGE_FONT_BOLD";
+
+    FontLibrary() = default;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+    ~FontLibrary();
+
+    // The font for a face ("" = the game's font; a file path or a family name), or null.
+    TTF_Font* Get(const std::string& face, bool bold, int pixelSize);
+
+    // A file for the face with Hangul in it; empty when none is found.
+    [[nodiscard]] static std::string FindFile(const std::string& face, bool bold);
+
+private:
+    struct Face {
+        std::string file;
+        bool syntheticBold = false;  // no bold file: let the rasteriser embolden
+    };
+    const Face& Resolve(const std::string& face, bool bold);
+
+    std::map<std::pair<std::string, bool>, Face> faces_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        unsigned long long lastUse = 0;
+    };
+    static constexpr size_t MAX_OPEN = 24;  // sizes come and go with scale tweens
+    std::map<std::pair<std::string, int>, Open> open_;
+    unsigned long long uses_ = 0;
+    std::map<std::string, bool> failed_;  // files that did not open, logged once
+};
+
+}  // namespace render

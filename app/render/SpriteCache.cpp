@@ -1,0 +1,158 @@
+#include "app/render/SpriteCache.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/services/Log.h"
+
+namespace render {
+
+namespace {
+
+std::atomic<long long> rasterisations{0};
+
+constexpr float SIZE_TOLERANCE = 0.1f;
+constexpr unsigned long long KEEP_FRAMES = 600;
+constexpr size_t BYTE_BUDGET = 48u << 20;
+constexpr int MAX_SIDE = 4096;
+
+// The viewBox of the root element: its width over its height.
+float ViewBoxAspect(const std::string& svg) {
+    size_t root = svg.find("<svg");
+    size_t box = root == std::string::npos ? root : svg.find("viewBox=\"", root);
+    if (box == std::string::npos) return 0;
+    float x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(svg.c_str() + box + 9, "%f %f %f %f", &x, &y, &w, &h) != 4 &&
+        std::sscanf(svg.c_str() + box + 9, "%f,%f,%f,%f", &x, &y, &w, &h) != 4)
+        return 0;
+    return h > 0 ? w / h : 0;
+}
+
+// The file with its root sized to exactly width × height pixels, stretched to fill them.
+std::string Sized(const std::string& svg, int width, int height) {
+    size_t root = svg.find("<svg");
+    size_t close = root == std::string::npos ? root : svg.find('>', root);
+    if (close == std::string::npos) return svg;
+    if (close > 0 && svg[close - 1] == '/') --close;
+    std::string attrs = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                        "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, close) + attrs + svg.substr(close);
+}
+
+bool FullyOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetDir)
+    : renderer_(renderer), assetDir_(std::move(assetDir)) {}
+
+SpriteCache::~SpriteCache() { Clear(); }
+
+void SpriteCache::Clear() {
+    for (auto& [id, source] : sources_)
+        for (auto& r : source.rasters)
+            if (r.texture) SDL_DestroyTexture(r.texture);
+    sources_.clear();
+    bytes_ = 0;
+}
+
+long long SpriteCache::Rasterisations() { return rasterisations.load(); }
+
+SpriteCache::Source& SpriteCache::Load(const std::string& id) {
+    auto it = sources_.find(id);
+    if (it != sources_.end()) return it->second;
+    Source source;
+    std::filesystem::path file = assetDir_ / (id + ".svg");
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        source.svg = text.str();
+        source.found = !source.svg.empty();
+        source.aspect = ViewBoxAspect(source.svg);
+    }
+    if (!source.found) engine::Log::Warn("picture \"" + id + "\": no " + file.string() + "; drawn as a plain rectangle");
+    return sources_.emplace(id, std::move(source)).first->second;
+}
+
+bool SpriteCache::Has(const std::string& id) { return Load(id).found; }
+
+float SpriteCache::Aspect(const std::string& id) { return Load(id).aspect; }
+
+const SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    Source& source = Load(id);
+    if (!source.found) return nullptr;
+    width = std::min(width, MAX_SIDE);
+    height = std::min(height, MAX_SIDE);
+    for (auto& r : source.rasters) {
+        bool close = std::abs(r.width - width) <= std::max(2.0f, SIZE_TOLERANCE * float(width)) &&
+                     std::abs(r.height - height) <= std::max(2.0f, SIZE_TOLERANCE * float(height));
+        if (close) {
+            r.lastUse = frame_;
+            return r.texture ? &r : nullptr;
+        }
+    }
+    SpriteRaster made = Rasterise(id, source, width, height);
+    made.lastUse = frame_;
+    bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    source.rasters.push_back(made);
+    return source.rasters.back().texture ? &source.rasters.back() : nullptr;
+}
+
+SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height) {
+    ++rasterisations;
+    SpriteRaster out;
+    out.width = width;
+    out.height = height;
+    std::string sized = Sized(source.svg, width, height);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + IMG_GetError());
+        return out;
+    }
+    out.opaque = FullyOpaque(surface);
+    out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+        out.width = surface->w;
+        out.height = surface->h;
+    }
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+void SpriteCache::EndFrame() {
+    ++frame_;
+    bool overBudget = bytes_ > BYTE_BUDGET;
+    if (frame_ % 60 != 0 && !overBudget) return;
+    for (auto& [id, source] : sources_) {
+        std::erase_if(source.rasters, [&](SpriteRaster& r) {
+            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
+            if (!stale) return false;
+            if (r.texture) SDL_DestroyTexture(r.texture);
+            bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+            return true;
+        });
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,201 @@
+#include "app/render/TextCache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "app/render/FontLibrary.h"
+
+namespace render {
+
+namespace {
+
+std::atomic<long long> rasterisations{0};
+
+constexpr float SCALE_TOLERANCE = 0.06f;      // a raster this close in size is drawn scaled instead
+constexpr unsigned long long KEEP_FRAMES = 300;  // drawn frames an unused raster survives
+constexpr size_t BYTE_BUDGET = 16u << 20;
+
+enum class Column { Left, Center, Right };
+
+Column ColumnOf(engine::TextAlign align) {
+    switch (align) {
+        case engine::TextAlign::UpperLeft:
+        case engine::TextAlign::MiddleLeft:
+        case engine::TextAlign::LowerLeft: return Column::Left;
+        case engine::TextAlign::UpperRight:
+        case engine::TextAlign::MiddleRight:
+        case engine::TextAlign::LowerRight: return Column::Right;
+        default: return Column::Center;
+    }
+}
+
+std::string KeyOf(const engine::Text& text, float boxWidth) {
+    std::string key = text.text;
+    key += '\x1f';
+    key += text.font;
+    key += text.bold ? "|b|" : "|r|";
+    key += std::to_string(text.fontSize) + "|" + std::to_string(int(ColumnOf(text.alignment))) + "|" +
+           std::to_string(std::lround(text.lineSpacing * 100)) + "|" + std::to_string(std::lround(boxWidth));
+    return key;
+}
+
+int Width(TTF_Font* font, const std::string& line) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    return w;
+}
+
+size_t Utf8Length(const std::string& s, size_t at) {
+    unsigned char c = static_cast<unsigned char>(s[at]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    return std::min(n, s.size() - at);
+}
+
+// Breaks one paragraph at blanks to fit maxWidth; a word wider than the box is broken between letters.
+void WrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+    if (maxWidth <= 0 || Width(font, paragraph) <= maxWidth) {
+        lines.push_back(paragraph);
+        return;
+    }
+    std::string line;
+    size_t i = 0;
+    while (i < paragraph.size()) {
+        size_t end = paragraph.find(' ', i);
+        if (end == std::string::npos) end = paragraph.size();
+        std::string word = paragraph.substr(i, end - i);
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (Width(font, candidate) <= maxWidth) {
+            line = candidate;
+        } else {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+            while (!word.empty() && Width(font, word) > maxWidth) {
+                size_t cut = 0;
+                while (cut < word.size()) {
+                    size_t next = cut + Utf8Length(word, cut);
+                    if (cut > 0 && Width(font, word.substr(0, next)) > maxWidth) break;
+                    cut = next;
+                }
+                lines.push_back(word.substr(0, cut));
+                word = word.substr(cut);
+            }
+            line = word;
+        }
+        i = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+    for (auto& [key, list] : rasters_)
+        for (auto& r : list)
+            if (r.texture) SDL_DestroyTexture(r.texture);
+    rasters_.clear();
+    bytes_ = 0;
+}
+
+long long TextCache::Rasterisations() { return rasterisations.load(); }
+
+size_t TextCache::Count() const {
+    size_t n = 0;
+    for (auto& [key, list] : rasters_) n += list.size();
+    return n;
+}
+
+const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float scale) {
+    if (text.text.empty() || scale <= 0 || text.fontSize <= 0) return nullptr;
+    auto& list = rasters_[KeyOf(text, boxWidth)];
+    for (auto& r : list) {
+        if (std::abs(r.scale - scale) <= SCALE_TOLERANCE * scale) {
+            r.lastUse = frame_;
+            return r.texture ? &r : nullptr;
+        }
+    }
+    TextRaster made = Rasterise(text, boxWidth, scale);
+    made.lastUse = frame_;
+    bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    list.push_back(made);
+    return list.back().texture ? &list.back() : nullptr;
+}
+
+TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float scale) {
+    ++rasterisations;
+    TextRaster out;
+    out.scale = scale;
+    int pixelSize = std::max(1, int(std::lround(float(text.fontSize) * scale)));
+    TTF_Font* font = fonts_.Get(text.font, text.bold, pixelSize);
+    if (!font) return out;
+
+    std::vector<std::string> lines;
+    int maxWidth = boxWidth > 0 ? int(std::floor(boxWidth * scale + 0.5f)) : 0;
+    size_t start = 0;
+    while (start <= text.text.size()) {
+        size_t end = text.text.find('\n', start);
+        if (end == std::string::npos) end = text.text.size();
+        WrapParagraph(font, text.text.substr(start, end - start), maxWidth, lines);
+        start = end + 1;
+    }
+
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> rendered;
+    int width = 1;
+    for (auto& line : lines) {
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
+        rendered.push_back(s);
+        if (s) width = std::max(width, s->w);
+    }
+    int lineHeight = TTF_FontHeight(font);
+    float advance = float(TTF_FontLineSkip(font)) * std::max(0.0f, text.lineSpacing);
+    int height = std::max(1, int(std::ceil(advance * float(lines.size() - 1))) + lineHeight);
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas) {
+        SDL_FillRect(canvas, nullptr, 0);
+        Column column = ColumnOf(text.alignment);
+        for (size_t i = 0; i < rendered.size(); ++i) {
+            SDL_Surface* s = rendered[i];
+            if (!s) continue;
+            int x = column == Column::Left ? 0 : column == Column::Right ? width - s->w : (width - s->w) / 2;
+            SDL_Rect at{x, int(std::lround(advance * float(i))), s->w, s->h};
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(s, nullptr, canvas, &at);
+        }
+        out.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+        if (out.texture) {
+            SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+            out.width = width;
+            out.height = height;
+        }
+        SDL_FreeSurface(canvas);
+    }
+    for (SDL_Surface* s : rendered)
+        if (s) SDL_FreeSurface(s);
+    return out;
+}
+
+void TextCache::EndFrame() {
+    ++frame_;
+    bool overBudget = bytes_ > BYTE_BUDGET;
+    if (frame_ % 60 != 0 && !overBudget) return;
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        auto& list = it->second;
+        std::erase_if(list, [&](TextRaster& r) {
+            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
+            if (!stale) return false;
+            if (r.texture) SDL_DestroyTexture(r.texture);
+            bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+            return true;
+        });
+        it = list.empty() ? rasters_.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,51 @@
+#pragma once
+// Rasterised texts, kept as textures until they are no longer drawn: an unchanged text is never
+// rasterised twice, and its colour is applied when drawing.
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Text.h"
+
+namespace render {
+
+class FontLibrary;
+
+struct TextRaster {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels
+    float scale = 1;            // output pixels per text unit it was laid out for
+    unsigned long long lastUse = 0;
+};
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontLibrary& fonts);
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+    ~TextCache();
+
+    // The text laid out in a box boxWidth text units wide (0: no wrapping) at scale output pixels per
+    // unit, white; a raster made at a nearby scale is reused. Null for an empty text or without a font.
+    const TextRaster* Get(const engine::Text& text, float boxWidth, float scale);
+    // Forgets rasters that have not been drawn for a while.
+    void EndFrame();
+    void Clear();
+
+    // Texts rasterised by every cache of the process so far.
+    [[nodiscard]] static long long Rasterisations();
+    [[nodiscard]] size_t Count() const;
+
+private:
+    TextRaster Rasterise(const engine::Text& text, float boxWidth, float scale);
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    std::unordered_map<std::string, std::vector<TextRaster>> rasters_;
+    unsigned long long frame_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,263 @@
+// The stage scene: the board on the left; gold, gauge, dice and re-roll on the right; overlays on top.
+#include <string>
+
+#include "audio/CameraShaker.h"
+#include "core/AttackGageDisplay.h"
+#include "core/Block.h"
+#include "core/BlockController.h"
+#include "core/Dice.h"
+#include "core/DiceController.h"
+#include "core/LevelController.h"
+#include "core/ResetDiceController.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "progress/LevelLoader.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+#include "shops/NoDiceNoCoinController.h"
+#include "shops/PauseController.h"
+#include "shops/PopupController.h"
+#include "special/SpeicalBlockController.h"
+
+using namespace scenekit;
+
+namespace {
+
+constexpr float W = LAYOUT_WIDTH;
+constexpr float H = LAYOUT_HEIGHT;
+constexpr float LAND = 44;  // a land's rectangle inside its 46-unit pitch
+// The board side is drawn at twice the layout units; the layout controller scales the board area on top of it.
+constexpr float BOARD_SCALE = 2;
+// The origin sits so that the largest board (8 x 8, lands at 46 to 368) is centred in the left area.
+constexpr float BOARD_ORIGIN = -207;
+
+const Color INK = Color::Rgba(60, 40, 30);
+const Color LAND_NUMBER = Color::Rgba(120, 110, 100);
+const Color DIM = Color::Rgba(0, 0, 0, 150);
+
+template <class T>
+engine::Ref<T> RefOf(T* component) {
+    return component ? component->SelfRef(component) : engine::Ref<T>();
+}
+
+GameObject* BuildLandTemplate(GameObject* board) {
+    GameObject* land = Node(board, "Block", {0, 0, 0}, {LAND, LAND});
+    auto* block = land->AddComponent<Block>();
+    auto* shaker = land->AddComponent<CameraShaker>();
+    Layer(land, 5, false);
+
+    engine::Image* wrapper = Picture(land, "Background Image Wrapper", "", {0, 0, 0}, {LAND + 8, LAND + 8});
+    wrapper->gameObject->SetActive(false);
+    engine::Image* background = Picture(land, "Background Image", "", {0, 0, 0}, {LAND, LAND}, Color::White(), true);
+    background->gameObject->AddComponent<engine::Button>();
+    auto* backgroundAnimator = background->gameObject->AddComponent<engine::Animator>();
+    engine::Image* emblem = Picture(land, "Special Block Image", "", {0, 9, 0}, {26, 26});
+    engine::Text* number = Label(land, "Block Text", "0", {0, -6, 0}, {LAND, 24}, 18, LAND_NUMBER);
+    number->bold = true;
+    engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {76, 76});
+    oval->gameObject->SetActive(false);
+
+    // 0-7 the random captions, 8 never drawn, 9 the gold mine's, 10 the explosive warehouse's
+    GameObject* ddackBody = Node(land, "Ddack Body", {0, 30, 0});
+    for (int i = 0; i <= 10; ++i) {
+        engine::Image* caption =
+            Picture(ddackBody, "Ddack Caption " + std::to_string(i), "ddackCaption" + std::to_string(i), {0, 0, 0}, {60, 30});
+        caption->enabled = false;
+    }
+
+    block->backgroundImage = RefOf(background);
+    block->uiImage.backgroundImage = RefOf(background);
+    block->uiAnimator.backgroundImageAnimator = RefOf(backgroundAnimator);
+    block->uiTransform.backgroundImageRect = background->gameObject->Handle();
+    block->_controller.cameraShaker = RefOf(shaker);
+    block->backgroundImageWrapper = RefOf(wrapper);
+    block->specialBlockImage = RefOf(emblem);
+    block->blockText = RefOf(number);
+    block->ddackBody = ddackBody->Handle();
+
+    block->clearLandImage = "clearLandImage";
+    block->clearLandOccupiedImage = "clearLandOccupiedImage";
+    block->destroyableBlockImage = "destroyableBlockImage";
+    block->uiSprite = {"lastBlockNormal", "lastBlockClickable", "lastBlockDestoryable"};
+    block->lastBlockFinalImage = "lastBlockFinalImage";
+    block->mineImage = "mineImage";
+    block->dungeonImage = "dungeonImage";
+    block->armyImage = "armyImage";
+    block->wizardImage = "wizardImage";
+    block->relicsImage = "relicsImage";
+    block->horizontalImage = "horizontalImage";
+    block->verticalImage = "verticalImage";
+    block->bombImage = "bombImage";
+    block->armySlotImage = "armySlotImage";
+    block->wizardSlotImage = "wizardSlotImage";
+    block->relicsSlotImage = "relicsSlotImage";
+    block->mineBackgroundImage = "mineBackgroundImage";
+    block->dungeonBackgroundImage = "dungeonBackgroundImage";
+    block->armyBackgroundImage = "armyBackgroundImage";
+    block->wizardBackgroundImage = "wizardBackgroundImage";
+    block->relicsBackgroundImage = "relicsBackgroundImage";
+    block->horizontalBackgroundImage = "horizontalBackgroundImage";
+    block->verticalBackgroundImage = "verticalBackgroundImage";
+    block->bombBackgroundImage = "bombBackgroundImage";
+    return land;
+}
+
+engine::Canvas* BuildDice(GameObject* parent) {
+    GameObject* dices = Node(parent, "Dices", {0, -20, 0}, {780, 120});
+    engine::Canvas* layer = Layer(dices, 6, false);
+    for (int i = 1; i <= 6; ++i) {
+        GameObject* die = Node(dices, "Dice (" + std::to_string(i) + ")", {-325.0f + 130.0f * (i - 1), 0, 0}, {110, 110});
+        auto* dice = die->AddComponent<Dice>();
+        die->AddComponent<engine::Animator>();
+        auto* sound = die->AddComponent<engine::AudioSource>();
+        dice->unclickedDiceImage = "unclickedDiceImage";
+        dice->clickedDiceImage = "clickedDiceImage";
+        dice->clickSound = RefOf(sound);
+        engine::Ref<Dice> self = RefOf(dice);
+        PressButton(die, "Image", "unclickedDiceImage", {0, 0, 0}, {110, 110}, [self] {
+            if (Dice* d = self.Get()) d->OnClickButton();
+        });
+        dice->diceText = RefOf(Label(die, "Number Text", "0", {0, 0, 0}, {110, 110}, 48, Color(0, 0, 0, 1)));
+    }
+    return layer;
+}
+
+engine::Text* Counter(GameObject* parent, const std::string& panelName, const std::string& iconSprite,
+                      const std::string& textName, const std::string& text, Vec3 at) {
+    GameObject* panel = Node(parent, panelName, at, {220, 70});
+    Picture(panel, panelName + " Frame", "counterFrame", {0, 0, 0}, {220, 70});
+    Picture(panel, panelName + " Icon", iconSprite, {-70, 0, 0}, {52, 52});
+    return Label(panel, textName, text, {25, 0, 0}, {140, 60}, 36, INK);
+}
+
+}  // namespace
+
+void BuildLevel() {
+    GameObject* loaderObject = Node(nullptr, "Level Loader");
+    auto* loader = loaderObject->AddComponent<LevelLoader>();
+    engine::Ref<LevelLoader> loaderRef = RefOf(loader);
+
+    GameObject* controllers = Node(nullptr, "Stage Controllers");
+    auto* diceController = controllers->AddComponent<DiceController>();
+    auto* resetDice = controllers->AddComponent<ResetDiceController>();
+    auto* level = controllers->AddComponent<LevelController>();
+    controllers->AddComponent<SpeicalBlockController>();
+
+    // Board side
+    GameObject* mainCanvas = ScreenCanvas("Main Canvas", 0);
+    Picture(mainCanvas, "Background", "bg_play_0", {W / 2, H / 2, 0}, {W, H});
+    GameObject* leftArea = Node(mainCanvas, "Level Left Area", {500, H / 2, 0}, {820, 820});
+    leftArea->transform.localScale = {BOARD_SCALE, BOARD_SCALE, 1};
+    GameObject* boardArea = Node(leftArea, "Board Area");
+    GameObject* board = Node(boardArea, "Board", {BOARD_ORIGIN, BOARD_ORIGIN, 0});
+    GameObject* landTemplate = BuildLandTemplate(board);
+
+    // Right side: counters, gauge, dice, re-roll
+    GameObject* rightArea = Node(mainCanvas, "Right Area", {1370, H / 2, 0}, {800, 820});
+    Counter(rightArea, "Money Panel", "coinIcon", "Money Text", "0", {-250, 300, 0});
+    Counter(rightArea, "Attack Power Panel", "attackPowerIcon", "Attack Power Text", "1-6", {0, 300, 0});
+    engine::Text* turn = Counter(rightArea, "Turn Panel", "turnIcon", "Turn", "0턴", {250, 300, 0});
+    resetDice->turnText = RefOf(turn);
+
+    GameObject* gagePanel = Node(rightArea, "Attack Gage Panel", {0, 160, 0}, {360, 120});
+    Picture(gagePanel, "Attack Gage Frame", "attackGageFrame", {0, 0, 0}, {360, 120});
+    Label(gagePanel, "Attack Gage Title", "공격력", {-110, 0, 0}, {120, 50}, 28, INK);
+    engine::Text* gage = Label(gagePanel, "Attack Gage", "0", {50, 0, 0}, {180, 100}, 64, INK);
+    gage->gameObject->AddComponent<AttackGageDisplay>();
+
+    diceController->dicesCanvas = RefOf(BuildDice(rightArea));
+
+    engine::Ref<ResetDiceController> resetRef = RefOf(resetDice);
+    engine::Button* reroll = PressButton(rightArea, "Money Area", "resetDiceButton", {0, -210, 0}, {340, 110}, [resetRef] {
+        if (ResetDiceController* r = resetRef.Get()) r->OnClickButton();
+    });
+    Label(reroll->gameObject, "Reset Dice Label", "주사위 굴리기", {-45, 0, 0}, {200, 60}, 30, INK);
+    Picture(reroll->gameObject, "Cost Icon", "coinIcon", {85, 0, 0}, {44, 44});
+    Label(reroll->gameObject, "Cost Text", "5", {130, 0, 0}, {50, 60}, 34, Color(0, 0, 0, 1));
+
+    // Captions and effects over the board
+    GameObject* effects = ScreenCanvas("Effect Canvas", 30);
+    for (const char* name : {"Ddack", "Dem"}) {
+        float x = std::string(name) == "Ddack" ? 400 : 600;
+        engine::Image* half = Picture(effects, name, std::string("caption") + name, {x, H / 2 + 200, 0}, {200, 110},
+                                      Color(1, 1, 1, 0));
+        half->gameObject->AddComponent<engine::Animator>();
+    }
+    for (const char* name : {"Army Image", "Wizard Image"}) {
+        engine::Image* item = Picture(effects, name, std::string(name) == "Army Image" ? "armyImage" : "wizardImage",
+                                      {1370, 160, 0}, {240, 240});
+        FadeGroup(item->gameObject, 0, false, false);
+        item->gameObject->AddComponent<engine::Animator>();
+    }
+
+    // Opening banner
+    GameObject* introCanvas = ScreenCanvas("Stage Intro Canvas", 40);
+    engine::Image* intro = Picture(introCanvas, "Stage Intro", "stageIntroBanner", {W / 2, H / 2, 0}, {640, 180});
+    FadeGroup(intro->gameObject, 1, false, false);
+    Label(intro->gameObject, "Stage Number", "Stage", {0, 0, 0}, {600, 140}, 80, Color::White());
+
+    // The no-dice-no-coin screen; the advert button is wired with the adverts
+    GameObject* noDice = ScreenCanvas("No Dice No Coin Screen", 50);
+    noDice->AddComponent<NoDiceNoCoinController>();
+    Picture(noDice, "No Dice No Coin Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
+    Picture(noDice, "No Dice No Coin Panel", "popupPanel", {W / 2, H / 2, 0}, {720, 420});
+    Label(noDice, "No Dice No Coin Text", "주사위도 골드도 없어요!", {W / 2, H / 2 + 90, 0}, {660, 80}, 40, INK);
+    PressButton(noDice, "Dice Ad Button", "adButton", {W / 2, H / 2 - 90, 0}, {420, 110});
+
+    // Labels of the stage's end
+    GameObject* results = ScreenCanvas("Result Canvas", 70);
+    engine::Image* win = Picture(results, "Win Label", "winLabel", {W / 2, H / 2, 0}, {720, 260});
+    Label(win->gameObject, "Win Text", "마왕성 점령!", {0, 0, 0}, {680, 160}, 72, Color::White());
+    engine::Image* lose = Picture(results, "Lose Label", "loseLabel", {W / 2, H / 2, 0}, {720, 260});
+    Label(lose->gameObject, "Lose Text", "실패", {0, 0, 0}, {680, 160}, 72, Color::White());
+    level->winLabel = win->gameObject->Handle();
+    level->loseLabel = lose->gameObject->Handle();
+
+    // Pause: the button stays above the no-dice-no-coin screen, the screen above everything
+    GameObject* pauseObject = Node(nullptr, "Pause Controller");
+    auto* pause = pauseObject->AddComponent<PauseController>();
+    engine::Ref<PauseController> pauseRef = RefOf(pause);
+    GameObject* topBar = ScreenCanvas("Top Canvas", 60);
+    PressButton(topBar, "Pause Button", "pauseButton", {W - 70, H - 70, 0}, {88, 88}, [pauseRef] {
+        if (PauseController* p = pauseRef.Get()) p->ShowScreen();
+    });
+    GameObject* pauseCanvas = ScreenCanvas("Pause Canvas", 100);
+    Picture(pauseCanvas, "Pause Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
+    Picture(pauseCanvas, "Pause Panel", "popupPanel", {W / 2, H / 2, 0}, {640, 600});
+    Label(pauseCanvas, "Pause Title", "일시정지", {W / 2, H / 2 + 220, 0}, {400, 80}, 48, INK);
+    engine::Text* stageText = Label(pauseCanvas, "Stage Text", "Stage", {W / 2, H / 2 + 140, 0}, {400, 60}, 36, INK);
+    auto pauseButton = [&](const char* name, const char* sprite, float y, std::function<void()> onClick) {
+        PressButton(pauseCanvas, name, sprite, {W / 2, H / 2 + y, 0}, {360, 84}, std::move(onClick));
+    };
+    pauseButton("Resume Button", "resumeButton", 40, [pauseRef] {
+        if (PauseController* p = pauseRef.Get()) p->HideScreen();
+    });
+    pauseButton("Retry Button", "retryButton", -60, [loaderRef] {
+        if (LevelLoader* l = loaderRef.Get()) l->OnClickLoadCurrentScene();
+    });
+    pauseButton("Map Button", "mapButton", -160, [loaderRef] {
+        if (LevelLoader* l = loaderRef.Get()) l->LoadMapScene();
+    });
+    pauseButton("Home Button", "homeButton", -260, [loaderRef] {
+        if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
+    });
+    pause->PauseCanvas = pauseCanvas->Handle();
+    pause->stageText = stageText->gameObject->Handle();
+
+    // The popup the shops open when diamonds run short
+    GameObject* popups = ScreenCanvas("Popup Canvas", 110);
+    popups->AddComponent<PopupController>();
+    GameObject* noDiamond = Node(popups, "No Diamond Popup", {0, 0, 0});
+    Picture(noDiamond, "No Diamond Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
+    Picture(noDiamond, "No Diamond Panel", "popupPanel", {W / 2, H / 2, 0}, {600, 320});
+    Label(noDiamond, "No Diamond Text", "다이아몬드가 부족해요", {W / 2, H / 2 + 50, 0}, {540, 80}, 38, INK);
+    PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 - 80, 0}, {240, 84},
+                [] { PopupController::ToggleNoDiamondPopup(false); });
+    noDiamond->SetActive(false);
+
+    // The board starts last: it takes the first land's number from a die that has already rolled.
+    auto* blockController = board->AddComponent<BlockController>();
+    blockController->block = landTemplate->Handle();
+    blockController->goldMineBackgroundImage = "goldMineBackgroundImage";
+    blockController->explosiveWarehouseBackgroundImage = "explosiveWarehouseBackgroundImage";
+}

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+class LookupTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Reset(); }
+    static World& world() { return World::Get(); }
+    GameObject* Make(const char* name, GameObject* parent = nullptr) { return world().CreateObject(name, parent); }
+};
+
+TEST_F(LookupTest, FindSeesActiveObjectsOnlyAndFindIncludingInactiveSeesAll) {
+    GameObject* panel = Make("Panel");
+    GameObject* button = Make("Button", panel);
+    GameObject* hidden = Make("Hidden");
+    hidden->SetActive(false);
+    GameObject* underHidden = Make("Under Hidden", hidden);
+
+    EXPECT_EQ(world().Find("Button"), button);
+    EXPECT_EQ(world().Find("Hidden"), nullptr);
+    EXPECT_EQ(world().Find("Under Hidden"), nullptr);  // active itself, but its parent is not
+    EXPECT_EQ(world().FindIncludingInactive("Hidden"), hidden);
+    EXPECT_EQ(world().FindIncludingInactive("Under Hidden"), underHidden);
+    EXPECT_EQ(world().Find("Nothing"), nullptr);
+
+    // Names are exact.
+    EXPECT_EQ(world().Find("button"), nullptr);
+    EXPECT_EQ(world().Find("Butto"), nullptr);
+
+    // An active namesake further down the tree is found past an inactive one.
+    GameObject* second = Make("Hidden");
+    EXPECT_EQ(world().Find("Hidden"), second);
+}
+
+TEST_F(LookupTest, FindAllByNameGoesInTreeOrderNotCreationOrder) {
+    GameObject* r1 = Make("Root 1");
+    GameObject* r2 = Make("Root 2");
+    GameObject* deep = Make("X", Make("Middle", r1));  // created first
+    GameObject* top = Make("X", r1);
+    GameObject* inR2 = Make("X", r2);
+    GameObject* hiddenParent = Make("Hidden", r2);
+    hiddenParent->SetActive(false);
+    GameObject* hidden = Make("X", hiddenParent);
+
+    EXPECT_THAT(world().FindAllByName("X", false), ElementsAre(deep, top, inR2));
+    EXPECT_THAT(world().FindAllByName("X", true), ElementsAre(deep, top, inR2, hidden));
+
+    top->transform.SetAsFirstSibling();  // tree order follows sibling order
+    EXPECT_THAT(world().FindAllByName("X", false), ElementsAre(top, deep, inR2));
+}
+
+TEST_F(LookupTest, FindObjectOfTypeHonoursActiveFlagAndPendingDestroy) {
+    GameObject* hidden = Make("Hidden");
+    hidden->SetActive(false);
+    Image* hiddenImage = hidden->AddComponent<Image>();
+    EXPECT_EQ(world().FindObjectOfType<Image>(), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Image>(true), hiddenImage);
+
+    GameObject* shown = Make("Shown");
+    Image* shownImage = shown->AddComponent<Image>();
+    EXPECT_EQ(world().FindObjectOfType<Image>(), shownImage);
+    EXPECT_THAT(world().FindObjectsOfType<Image>(true), ElementsAre(hiddenImage, shownImage));
+    EXPECT_EQ(world().FindObjectOfType<Text>(true), nullptr);
+
+    world().Destroy(shown);
+    EXPECT_EQ(world().FindObjectOfType<Image>(), nullptr);  // pending objects no longer count
+    world().ApplyDestroys();
+    EXPECT_THAT(world().FindObjectsOfType<Image>(true), ElementsAre(hiddenImage));
+}
+
+TEST_F(LookupTest, TransformFindLooksAtDirectChildrenAndFindDeepAtAllDescendants) {
+    GameObject* land = Make("Land");
+    GameObject* wrapper = Make("Background Image Wrapper", land);
+    wrapper->SetActive(false);
+    GameObject* deepText = Make("Number Text", Make("Frame", land));
+    GameObject* directText = Make("Number Text", land);
+
+    EXPECT_EQ(land->transform.Find("Background Image Wrapper"), &wrapper->transform);  // inactive too
+    EXPECT_EQ(land->transform.Find("Number Text"), &directText->transform);
+    EXPECT_EQ(land->transform.Find("Frame")->Find("Number Text"), &deepText->transform);
+    EXPECT_EQ(land->transform.Find("Nothing"), nullptr);
+    EXPECT_EQ(land->transform.FindDeep("Number Text"), &deepText->transform);  // depth first, in order
+    EXPECT_EQ(wrapper->transform.FindDeep("Number Text"), nullptr);
+}
+
+void ExpectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+struct PlacementCase {
+    const char* what;
+    Vec3 parentPosition;
+    float parentRotation;
+    Vec3 parentScale;
+    Vec3 childLocal;
+    Vec3 expectedWorld;
+};
+
+class WorldPositionTest : public LookupTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(WorldPositionTest, ChildWorldPositionFollowsItsParents) {
+    const PlacementCase& c = GetParam();
+    GameObject* grand = Make("Canvas");
+    grand->transform.localPosition = {100, 50, 0};
+    GameObject* parent = Make("Board", grand);
+    parent->transform.localPosition = c.parentPosition;
+    parent->transform.localEulerAngles = {0, 0, c.parentRotation};
+    parent->transform.localScale = c.parentScale;
+    GameObject* child = Make("Land", parent);
+    child->transform.localPosition = c.childLocal;
+
+    Vec3 expected = c.expectedWorld + Vec3(100, 50, 0);
+    ExpectNear(child->transform.Position(), expected);
+    ExpectNear(child->transform.InverseTransformPoint(expected), Vec3(0, 0, 0));
+
+    // Setting the world position back gives the same local position.
+    child->transform.SetPosition(expected);
+    ExpectNear(child->transform.localPosition, c.childLocal);
+    EXPECT_NEAR(child->transform.WorldRotationZ(), c.parentRotation, 1e-4f);
+    ExpectNear(child->transform.LossyScale(), c.parentScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, WorldPositionTest,
+    ::testing::Values(PlacementCase{"moved", {10, 20, 0}, 0, {1, 1, 1}, {1, 2, 0}, {11, 22, 0}},
+                      PlacementCase{"scaled", {10, 0, 0}, 0, {2, 3, 1}, {1, 2, 0}, {12, 6, 0}},
+                      PlacementCase{"turned", {10, 0, 0}, 90, {1, 1, 1}, {1, 0, 0}, {10, 1, 0}},
+                      PlacementCase{"scaled and turned", {0, 0, 0}, 90, {2, 2, 1}, {1, 0, 0}, {0, 2, 0}},
+                      PlacementCase{"mirrored", {5, 5, 0}, 180, {0.5f, 0.5f, 1}, {4, -2, 0}, {3, 6, 0}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST_F(LookupTest, SetParentKeepsWorldPlacementUnlessAskedNotTo) {
+    GameObject* board = Make("Board");
+    board->transform.localPosition = {100, 0, 0};
+    board->transform.localEulerAngles = {0, 0, 90};
+    board->transform.localScale = {2, 2, 1};
+    GameObject* land = Make("Land");
+    land->transform.localPosition = {30, 40, 0};
+    land->transform.localScale = {4, 4, 1};
+
+    land->transform.SetParent(&board->transform);
+    ExpectNear(land->transform.Position(), {30, 40, 0});
+    ExpectNear(land->transform.LossyScale(), {4, 4, 1});
+    EXPECT_NEAR(land->transform.WorldRotationZ(), 0, 1e-4f);
+    EXPECT_EQ(land->transform.Parent(), &board->transform);
+    EXPECT_EQ(world().Roots(), std::vector<GameObject*>{board});
+
+    // A parent can't be put under its own child.
+    board->transform.SetParent(&land->transform);
+    EXPECT_EQ(board->transform.Parent(), nullptr);
+    EXPECT_EQ(land->transform.Parent(), &board->transform);
+
+    GameObject* other = Make("Other");
+    other->transform.localPosition = {1, 1, 0};
+    Vec3 local = land->transform.localPosition;
+    land->transform.SetParent(&other->transform, false);
+    ExpectNear(land->transform.localPosition, local);
+    ExpectNear(land->transform.Position(), local + Vec3(1, 1, 0));
+    EXPECT_EQ(board->transform.ChildCount(), 0);
+
+    land->transform.SetParent(nullptr);
+    EXPECT_EQ(land->transform.Parent(), nullptr);
+    ExpectNear(land->transform.Position(), local + Vec3(1, 1, 0));
+    EXPECT_EQ(world().Roots().back(), land);
+}
+
+TEST_F(LookupTest, SiblingIndexMovesAChildWithinItsParent) {
+    GameObject* p = Make("Shop");
+    GameObject* a = Make("a", p);
+    GameObject* b = Make("b", p);
+    GameObject* c = Make("c", p);
+    auto order = [&] {
+        std::string s;
+        for (Transform* t : p->transform.Children()) s += t->gameObject->name;
+        return s;
+    };
+    EXPECT_EQ(c->transform.GetSiblingIndex(), 2);
+
+    a->transform.SetAsLastSibling();
+    EXPECT_EQ(order(), "bca");
+    a->transform.SetAsFirstSibling();
+    EXPECT_EQ(order(), "abc");
+    c->transform.SetSiblingIndex(1);
+    EXPECT_EQ(order(), "acb");
+    EXPECT_EQ(b->transform.GetSiblingIndex(), 2);
+    b->transform.SetSiblingIndex(-5);  // out of range: clamped
+    EXPECT_EQ(order(), "bac");
+    b->transform.SetSiblingIndex(99);
+    EXPECT_EQ(order(), "acb");
+    EXPECT_EQ(p->transform.GetChild(0), &a->transform);
+    EXPECT_EQ(p->transform.GetChild(3), nullptr);
+}
+
+}  // namespace
