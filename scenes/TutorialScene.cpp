@@ -3,3 +3,6 @@
 #include "scenes/Scenes.h"
 
 void BuildTutorial() { BuildLevel(); }
+
+// Read by the stage scene so that this file is always linked in beside any stand-in builder.
+extern const bool TUTORIAL_SCENE_LINKED = true;

@@ -48,9 +48,10 @@ void AnimatorLooks::BeginFrame(double now) {
             m.last = a->LastTrigger();
         }
         m.seenFrame = frame_;
-        Kind kind = Kind::Die;
+        Kind kind = Kind::Other;
         if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
         else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
+        else if (owner->transform.Find("Image")) kind = Kind::Die;
         byObject_[owner] = {a, kind, &m};
     }
     if (frame_ % 120 == 0)
@@ -73,13 +74,14 @@ const AnimatorLooks::Entry* AnimatorLooks::Find(const engine::GameObject* object
 Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     Look look;
     const Entry* e = Find(item.object, true, true, true);
-    if (!e) return look;
+    if (!e || e->kind == Kind::Other) return look;
     const Memory& m = *e->memory;
     double since = now_ - m.changedAt;
 
     if (e->kind == Kind::Caption) {
         // hidden until its trigger fires, then pops in, holds and fades
         double t = now_ - m.captionStart;
+        look.ownAlpha = true;
         if (t < 0 || t > CAPTION_TIME) {
             look.alpha = 0;
             return look;
@@ -124,7 +126,12 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     if (e->animator->gameObject != item.object && e->animator->gameObject != ParentOf(item.object)) return look;
     const auto& fired = e->animator->FiredTriggers();
     bool isImage = item.image != nullptr && item.object->name == "Image";  // the die's face, not its extras
-    if (Has(fired, "isAnimated")) {
+    if (isImage && item.image->color.a <= 0.001f && !Has(fired, "isAnimated")) {
+        // a used die is gone from the hand; an empty slot keeps its place
+        look.sprite = DIE_USED;
+        look.ownAlpha = true;
+        look.alpha = 0.85f;
+    } else if (Has(fired, "isAnimated")) {
         if (isImage) {
             look.sprite = DIE_ROLLING;
             look.moving = true;

@@ -16,6 +16,7 @@ struct Look {
     std::string sprite;  // drawn instead of the item's own picture when set
     float scale = 1;     // about the rectangle's centre
     float alpha = 1;
+    bool ownAlpha = false;  // alpha replaces the graphic's own; fade groups still apply
     float rotation = 0;  // degrees added, counter-clockwise
     bool moving = false;  // changes by itself from frame to frame
     int phase = 0;        // where a moving look is; part of the frame's signature
@@ -30,6 +31,7 @@ public:
     static constexpr const char* CASTLE_DYING = "lastBlockDying";
     static constexpr const char* DIE_SELECTED = "clickedDiceImage";
     static constexpr const char* DIE_ROLLING = "rollingDiceImage";
+    static constexpr const char* DIE_USED = "usedDiceImage";
 
     // Called once a frame before LookOf: finds the animators of the scene.
     void BeginFrame(double now);
@@ -43,7 +45,7 @@ private:
         double captionStart = -1e9;    // "isAnimated" last fired
         uint64_t seenFrame = 0;
     };
-    enum class Kind { Castle, Die, Caption };
+    enum class Kind { Castle, Die, Caption, Other };
     struct Entry {
         const engine::Animator* animator;
         Kind kind;

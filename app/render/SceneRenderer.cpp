@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -32,7 +33,7 @@ struct Hasher {
     void Int(long long v) { Bytes(&v, sizeof v); }
     void Real(float v, float unit) { Int(std::lround(v / unit)); }
     void Text(const std::string& s) {
-        Int(long long(s.size()));
+        Int(static_cast<long long>(s.size()));
         Bytes(s.data(), s.size());
     }
     void Colour(const engine::Color& c) {
@@ -118,7 +119,7 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
     for (const engine::DrawItem& item : items_) {
         Look look = looks_.LookOf(item);
         moving_ = moving_ || look.moving;
-        h.Int((long long(item.object->Id().generation) << 32) | item.object->Id().index);
+        h.Int((static_cast<long long>(item.object->Id().generation) << 32) | item.object->Id().index);
         h.Real(item.rect.x, 0.25f);
         h.Real(item.rect.y, 0.25f);
         h.Real(item.rect.w, 0.25f);
@@ -145,6 +146,7 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
         h.Text(look.sprite);
         h.Real(look.scale, 0.001f);
         h.Real(look.alpha, 1 / 255.0f);
+        h.Int(look.ownAlpha);
         h.Real(look.rotation, 0.05f);
         h.Int(look.phase);
         itemLooks_.push_back(std::move(look));
@@ -181,7 +183,7 @@ void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect
 
 void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     const engine::Image& image = *item.image;
-    float alpha = item.alpha * look.alpha;
+    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return;
     const std::string& id = look.sprite.empty() ? image.ShownSprite() : look.sprite;
     SDL_FRect dst = ScaledAbout(view_.ToPixels(item.rect), look.scale);
@@ -210,7 +212,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
         source.w = std::max(1, int(std::lround(float(source.w) * fill)));
         dst.w *= fill;
     }
-    bool opaque = alpha >= 0.999f && image.color.a >= 0.999f && (!raster || raster->opaque);
+    bool opaque = alpha >= 0.999f && (!raster || raster->opaque);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(alpha));
@@ -219,7 +221,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
 
 void SceneRenderer::DrawText(const engine::DrawItem& item, const Look& look) {
     const engine::Text& text = *item.text;
-    float alpha = item.alpha * look.alpha;
+    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
     if (alpha <= 0.002f || text.text.empty()) return;
     float unit = item.pixelScale > 0 ? item.pixelScale : 1;
     float boxWidth = item.rect.w / unit;

@@ -6,6 +6,10 @@
 namespace engine {
 
 namespace {
+// The highest generation any world has handed out. A fresh world starts above it, so that a
+// handle kept across a reset (a class-level slot) never names an object of the new world.
+uint32_t highestGeneration = 0;
+
 std::unique_ptr<World>& Instance() {
     static std::unique_ptr<World> world = std::make_unique<World>();
     return world;
@@ -24,6 +28,8 @@ void World::Reset() {
     old.reset();
 }
 
+World::World() : firstGeneration_(highestGeneration + 1 == 0 ? 1 : highestGeneration + 1) {}
+
 World::~World() {
     // Tear down without life steps: this is the end of the run or of a test.
     for (auto& slot : slots_) slot.object.reset();
@@ -36,7 +42,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
+        slots_.push_back({nullptr, firstGeneration_});
+        highestGeneration = std::max(highestGeneration, firstGeneration_);
     }
     Slot& slot = slots_[index];
     slot.object.reset(new GameObject());
@@ -262,6 +269,7 @@ void World::Remove(GameObject* object) {
     Slot& slot = slots_[object->id_.index];
     ++slot.generation;
     if (slot.generation == 0) slot.generation = 1;
+    highestGeneration = std::max(highestGeneration, slot.generation);
     freeSlots_.push_back(object->id_.index);
     --liveCount_;
     slot.object.reset();

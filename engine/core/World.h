@@ -18,6 +18,7 @@ class World {
 public:
     static World& Get();
     static void Reset();  // a fresh, empty world (tests and start-up)
+    World();
     ~World();
 
     // Objects are created in the scene being built or the active scene.
@@ -93,6 +94,7 @@ private:
     GameObject* CloneTree(GameObject* source, Transform* parent, CloneMap& map,
                           std::vector<std::pair<Component*, Component*>>& pairs);
 
+    uint32_t firstGeneration_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t liveCount_ = 0;

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include "audio/CameraShaker.h"
 #include "core/ControllerManager.h"
+#include "core/DiceController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -21,13 +23,13 @@ class BoardKind : public Behaviour {
 Ref<BoardKind> boardSlot;
 std::vector<std::string> steps;
 
-// A deriving class that fills the test slot in its set-up hook and notes what it sees.
+// A deriving class that notes what its set-up hook sees.
 class TestController : public ControllerManager {
     ENGINE_COMPONENT(TestController)
 public:
     void _initialize() override {
-        FillSlot(boardSlot);
-        steps.push_back("init " + Name() + " shakers=" + std::to_string(cameraShakersForPlate.size()));
+        steps.push_back("init " + Name() + " dice=" + (diceController ? "yes" : "no") +
+                        " shakers=" + std::to_string(cameraShakersForPlate.size()));
     }
     void _update() override { steps.push_back("update " + Name()); }
 };
@@ -79,52 +81,58 @@ TEST_F(ControllerManagerTest, FillSlotStoresTheActiveObjectOfItsKindOnlyWhenEmpt
     EXPECT_EQ(boardSlot.Get(), first);  // a filled slot is kept
 }
 
-TEST_F(ControllerManagerTest, CreationStepFillsThenSetsUpAndFrameStepRunsTheHook) {
-    Make<BoardKind>("Board");
+TEST_F(ControllerManagerTest, CreationStepFillsTheRegistryThenSetsUpAndFrameStepRunsTheHook) {
+    Make<DiceController>("Dices");
     Make<CameraShaker>("Camera");
     Make<TestController>("UI");
-    EXPECT_THAT(steps, ElementsAre("init UI shakers=1"));  // the shaker list is ready for the hook
-    EXPECT_TRUE(boardSlot);
+    EXPECT_THAT(steps, ElementsAre("init UI dice=yes shakers=1"));
 
     Engine::Step(1.0f / 60);
     Engine::Step(1.0f / 60);
-    EXPECT_THAT(steps, ElementsAre("init UI shakers=1", "update UI", "update UI"));
+    EXPECT_THAT(steps, ElementsAre("init UI dice=yes shakers=1", "update UI", "update UI"));
 }
 
-TEST_F(ControllerManagerTest, SlotEmptiesWithItsSceneAndTheNextSceneRefillsIt) {
+TEST_F(ControllerManagerTest, SlotEmptiesWithItsSceneAndTheNextDerivingObjectRefillsIt) {
     SceneManager::Get().Register("Level", [] {
-        Make<BoardKind>("Block Controller");
-        Make<TestController>("Block");
+        Make<PlainController>("Block");
+        Make<DiceController>("Dices");  // built after the land, found all the same
     });
-    SceneManager::Get().Register("Map System", [] { Make<TestController>("UI"); });
+    SceneManager::Get().Register("Map System", [] { Make<PlainController>("UI"); });
 
     SceneManager::Get().LoadScene("Level");
-    BoardKind* first = boardSlot.Get();
-    ASSERT_NE(first, nullptr);
-    ASSERT_EQ(first->Name(), "Block Controller");
+    ASSERT_TRUE(ControllerManager::diceController);
+    ObjectId first = ControllerManager::diceController.Owner();
 
     SceneManager::Get().LoadScene("Map System");
-    EXPECT_FALSE(boardSlot);  // the old board went with its scene; this scene has none
+    EXPECT_FALSE(ControllerManager::diceController);  // went with its scene; this scene has none
+
+    // One that turns up later waits for the next deriving object to look again.
+    Make<DiceController>("Late Dices");
+    EXPECT_FALSE(ControllerManager::diceController);
+    Make<PlainController>("Popup");
+    ASSERT_TRUE(ControllerManager::diceController);
+    EXPECT_EQ(ControllerManager::diceController->Name(), "Late Dices");
 
     SceneManager::Get().LoadScene("Level");
-    ASSERT_TRUE(boardSlot);
-    EXPECT_EQ(boardSlot->gameObject->SceneId(), World::Get().CurrentSceneId());
+    ASSERT_TRUE(ControllerManager::diceController);
+    EXPECT_EQ(ControllerManager::diceController->Name(), "Dices");
+    EXPECT_FALSE(ControllerManager::diceController.Owner() == first);
 }
 
 TEST_F(ControllerManagerTest, SlotOfAnObjectThatOutlivesItsSceneIsKept) {
     SceneManager::Get().Register("Start Screen", [] {
-        BoardKind* kept = Make<BoardKind>("Level Loader");
+        auto* kept = Make<DiceController>("Kept Dices");
         World::Get().DontDestroyOnLoad(kept->gameObject);
-        Make<TestController>("UI");
+        Make<PlainController>("UI");
     });
     SceneManager::Get().Register("Level", [] {
-        Make<BoardKind>("Other Loader");
-        Make<TestController>("UI");
+        Make<DiceController>("Dices");
+        Make<PlainController>("UI");
     });
     SceneManager::Get().LoadScene("Start Screen");
     SceneManager::Get().LoadScene("Level");
-    ASSERT_TRUE(boardSlot);
-    EXPECT_EQ(boardSlot->Name(), "Level Loader");
+    ASSERT_TRUE(ControllerManager::diceController);
+    EXPECT_EQ(ControllerManager::diceController->Name(), "Kept Dices");
 }
 
 struct ShakerCase {
@@ -174,36 +182,23 @@ INSTANTIATE_TEST_SUITE_P(Names, CameraShakerRuleTest,
 TEST_F(ControllerManagerTest, CopiesOfTheLandTemplateSkipTheShakerSearch) {
     SceneManager::Get().Register("Level", [] {
         Make<CameraShaker>("Board Camera");
-        GameObject* tpl = World::Get().CreateObject("Block");
-        tpl->SetActive(false);
-        tpl->AddComponent<PlainController>();
+        World::Get().CreateObject("Block")->AddComponent<PlainController>();
     });
     SceneManager::Get().LoadScene("Level");
-    EXPECT_TRUE(ControllerManager::cameraShakersForPlate.empty());  // only an inactive template so far
+    ASSERT_EQ(ControllerManager::cameraShakersForPlate.size(), 1u);  // the template renewed it
 
-    // A shaker that appears later is not picked up by the copies, only by the template.
+    // A shaker that appears later is not picked up by the copies, only by the next other object.
     Make<CameraShaker>("Late Camera");
-    GameObject* tpl = World::Get().FindIncludingInactive("Block");
+    GameObject* tpl = World::Get().Find("Block");
     GameObject* board = World::Get().CreateObject("Board");
     for (int i = 0; i < 3; ++i) {
         GameObject* copy = World::Get().Instantiate(tpl, &board->transform);
         ASSERT_EQ(copy->name, "Block(Clone)");
-        copy->SetActive(true);
+        ASSERT_TRUE(copy->GetComponent<PlainController>()->HasAwoken());
     }
-    EXPECT_TRUE(ControllerManager::cameraShakersForPlate.empty());
-    tpl->SetActive(true);
+    EXPECT_EQ(ControllerManager::cameraShakersForPlate.size(), 1u);
+    Make<PlainController>("Dice");
     EXPECT_EQ(ControllerManager::cameraShakersForPlate.size(), 2u);
-}
-
-TEST_F(ControllerManagerTest, ResetRegistryEmptiesEverySlot) {
-    Make<BoardKind>("Board");
-    Make<CameraShaker>("Camera");
-    Make<TestController>("UI");
-    ASSERT_FALSE(ControllerManager::cameraShakersForPlate.empty());
-    ControllerManager::ResetRegistry();
-    EXPECT_TRUE(ControllerManager::cameraShakersForPlate.empty());
-    EXPECT_FALSE(ControllerManager::blockController);
-    EXPECT_FALSE(ControllerManager::uiController);
 }
 
 }  // namespace

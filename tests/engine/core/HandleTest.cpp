@@ -122,4 +122,12 @@ TEST_F(HandleTest, ResetTearsDownObjectsWhoseComponentsStillHoldHandles) {
     EXPECT_EQ(World::Get().ObjectCount(), 0u);
 }
 
+TEST_F(HandleTest, HandleKeptAcrossAResetStaysNullInTheFreshWorld) {
+    Ref<GameObject> kept = world().CreateObject("Block Controller")->Handle();  // as a class-level slot would
+    Engine::Reset();
+    GameObject* fresh = world().CreateObject("Block Controller");
+    ASSERT_EQ(fresh->Id().index, kept.Owner().index);
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
 }  // namespace

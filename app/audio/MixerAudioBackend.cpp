@@ -1,0 +1,135 @@
+#include "app/audio/MixerAudioBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/services/Log.h"
+
+namespace audio {
+
+namespace {
+constexpr const char* EXTENSIONS[] = {".ogg", ".wav", ".mp3", ".flac"};
+
+int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::filesystem::path& soundDir) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Log::Warn(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(CHANNELS);
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(soundDir));
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [clip, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::filesystem::path MixerAudioBackend::FileOf(const std::string& clip) const {
+    std::error_code ec;
+    for (const char* ext : EXTENSIONS) {
+        std::filesystem::path file = soundDir_ / (clip + ext);
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+void MixerAudioBackend::WarnMissing(const std::string& clip) {
+    if (warned_.insert(clip).second)
+        engine::Log::Warn("audio: no sound file for \"" + clip + "\" in " + soundDir_.string());
+}
+
+Mix_Chunk* MixerAudioBackend::Chunk(const std::string& clip) {
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    std::filesystem::path file = FileOf(clip);
+    if (file.empty()) {
+        WarnMissing(clip);
+    } else if (!(chunk = Mix_LoadWAV(file.c_str()))) {
+        engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
+    }
+    chunks_[clip] = chunk;
+    return chunk;
+}
+
+int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
+    if (clip.empty()) return 0;
+    if (loop) {
+        // one music stream: a new loop replaces the old one
+        if (clip != musicClip_) {
+            Mix_HaltMusic();
+            if (music_) Mix_FreeMusic(music_);
+            music_ = nullptr;
+            musicClip_ = clip;
+            std::filesystem::path file = FileOf(clip);
+            if (file.empty()) WarnMissing(clip);
+            else if (!(music_ = Mix_LoadMUS(file.c_str())))
+                engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
+        }
+        musicVoice_ = nextVoice_++;
+        if (music_) {
+            Mix_VolumeMusic(MixVolume(volume));
+            Mix_PlayMusic(music_, -1);
+        }
+        return musicVoice_;
+    }
+    int voice = nextVoice_++;
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return voice;
+    int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0 && channel < CHANNELS) {
+        Mix_Volume(channel, MixVolume(volume));
+        channelVoice_[channel] = voice;
+    }
+    return voice;
+}
+
+void MixerAudioBackend::Stop(int voice) {
+    if (voice == 0) return;
+    if (voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
+    for (int c = 0; c < CHANNELS; ++c)
+        if (channelVoice_[c] == voice) {
+            Mix_HaltChannel(c);
+            channelVoice_[c] = 0;
+        }
+}
+
+bool MixerAudioBackend::IsPlaying(int voice) const {
+    if (voice == 0) return false;
+    // a loop whose file is missing still counts as playing, as it would with sound
+    if (voice == musicVoice_) return !music_ || Mix_PlayingMusic();
+    for (int c = 0; c < CHANNELS; ++c)
+        if (channelVoice_[c] == voice) return Mix_Playing(c) != 0;
+    return false;
+}
+
+void MixerAudioBackend::SetVolume(int voice, float volume) {
+    if (voice == 0) return;
+    if (voice == musicVoice_) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
+    for (int c = 0; c < CHANNELS; ++c)
+        if (channelVoice_[c] == voice) Mix_Volume(c, MixVolume(volume));
+}
+
+}  // namespace audio

@@ -1,0 +1,61 @@
+#include "app/window/Frontend.h"
+
+#include "app/audio/MixerAudioBackend.h"
+#include "app/window/GameLoop.h"
+#include "app/window/GameWindow.h"
+#include "app/window/HeadlessHost.h"
+#include "app/window/SdlSession.h"
+#include "app/window/WindowHost.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Log.h"
+#include "scenes/Scenes.h"
+
+std::unique_ptr<script::ScriptHost> MakeHeadlessHost() {
+    return window::HeadlessHost::Create(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+}
+
+std::unique_ptr<script::ScriptHost> MakeWindowHost() {
+    if (auto host = window::WindowHost::Create()) return host;
+    engine::Log::Warn("window: playing the script without a window");
+    return MakeHeadlessHost();
+}
+
+int RunWindow(const AppOptions& options) {
+    engine::Screen::width = LAYOUT_WIDTH;
+    engine::Screen::height = LAYOUT_HEIGHT;
+    window::SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!session.Ok()) {
+        engine::Log::Error("window: cannot start SDL: " + session.Error());
+        return 2;
+    }
+    window::GameWindow gameWindow;
+    std::string error;
+    if (!gameWindow.Open("주사위 공성전", error)) {
+        engine::Log::Error("window: " + error + " (scripts can run with --headless --script FILE)");
+        return 2;
+    }
+
+    // before the first scene, whose music starts as it loads
+    bool audio = false;
+    if (auto mixer = audio::MixerAudioBackend::Open(render::SceneRenderer::DefaultAssetDir() / "sounds")) {
+        engine::AudioBackend::Install(std::move(mixer));
+        audio = true;
+    }
+
+    auto& scenes = engine::SceneManager::Get();
+    int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);
+    if (first < 0) {
+        engine::Log::Warn("window: no scene named \"" + options.scene + "\"; starting from the first screen");
+        first = 0;
+    }
+    scenes.LoadNow(first);
+    engine::Engine::RunStarts();
+    gameWindow.Refresh(true);
+
+    window::GameLoop(gameWindow).Run();
+    if (audio) engine::AudioBackend::Install(nullptr);
+    return 0;
+}

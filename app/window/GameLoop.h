@@ -1,0 +1,28 @@
+#pragma once
+// The game in its window: poll input, step the engine with the real frame time, draw. A screen
+// on which nothing moves is neither redrawn nor stepped faster than its timers need.
+#include "app/window/GameWindow.h"
+#include "app/window/InputRouter.h"
+
+namespace window {
+
+class GameLoop {
+public:
+    static constexpr double FRAME_SECONDS = 1.0 / 60;
+    static constexpr double IDLE_STEP_SECONDS = 0.1;  // still screens: timers still count every second
+    static constexpr double HIDDEN_STEP_SECONDS = 0.25;
+    static constexpr float MAX_STEP = 0.1f;           // after a stall the game slows down, it does not jump
+
+    explicit GameLoop(GameWindow& window) : window_(window) {}
+
+    // Until the window is closed or the game asks to quit.
+    void Run();
+
+private:
+    [[nodiscard]] double Now() const;
+
+    GameWindow& window_;
+    InputRouter router_;
+};
+
+}  // namespace window

@@ -1,0 +1,115 @@
+#include "app/window/GameWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/render/ScreenCapture.h"
+#include "app/window/StartupClock.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/services/Log.h"
+#include "engine/ui/DrawList.h"
+
+namespace window {
+
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::Open(const std::string& title, std::string& error) {
+    int w = engine::Screen::width, h = engine::Screen::height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        float fit = std::min({1.0f, float(usable.w) / float(w), float(usable.h) / float(h)});
+        w = int(float(w) * fit);
+        h = int(float(h) * fit);
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 148);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) engine::Log::Info(std::string("window: drawing with ") + info.name);
+    scene_ = std::make_unique<render::SceneRenderer>(renderer_, render::SceneRenderer::DefaultAssetDir());
+    FitOutput();
+    return true;
+}
+
+void GameWindow::Close() {
+    scene_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::Log::Warn(std::string("window: cannot switch full screen: ") + SDL_GetError());
+    FitOutput();
+}
+
+void GameWindow::FitOutput() {
+    if (!renderer_ || !scene_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const render::Letterbox& view = scene_->View();
+    if (w != view.OutputWidth() || h != view.OutputHeight()) scene_->SetOutputSize(w, h);
+}
+
+PointerMapping GameWindow::Mapping() const {
+    PointerMapping mapping;
+    if (!window_ || !scene_) return mapping;
+    mapping.view = scene_->View();
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    if (pw > 0 && ph > 0) {
+        mapping.pixelsPerPointX = float(mapping.view.OutputWidth()) / float(pw);
+        mapping.pixelsPerPointY = float(mapping.view.OutputHeight()) / float(ph);
+    }
+    return mapping;
+}
+
+bool GameWindow::Refresh(bool force) {
+    if (!scene_) return false;
+    FitOutput();
+    uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
+    moving_ = scene_->Moving();
+    if (!force && anyShown_ && signature == shownSignature_) return false;
+    scene_->Draw();
+    SDL_RenderPresent(renderer_);
+    shownSignature_ = signature;
+    if (!anyShown_) {
+        anyShown_ = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the process started",
+                      MillisecondsSinceProcessStart());
+        engine::Log::Info(line);
+    }
+    return true;
+}
+
+bool GameWindow::Screenshot(const std::string& file, std::string& error) {
+    if (!scene_) {
+        error = "no window";
+        return false;
+    }
+    FitOutput();
+    shownSignature_ = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
+    scene_->Draw();
+    bool ok = render::ScreenCapture::SavePng(renderer_, file, error);
+    SDL_RenderPresent(renderer_);
+    anyShown_ = true;
+    return ok;
+}
+
+}  // namespace window

@@ -1,0 +1,51 @@
+#pragma once
+// The game's window: a resizable landscape window with its renderer, letterboxed to the logical
+// screen, that shows a new frame only when the picture changed.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/render/SceneRenderer.h"
+#include "app/window/InputRouter.h"
+
+namespace window {
+
+class GameWindow {
+public:
+    GameWindow() = default;
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Opens at the logical size (smaller if the display is), titled title; false with the reason.
+    bool Open(const std::string& title, std::string& error);
+    [[nodiscard]] bool IsOpen() const { return window_ != nullptr; }
+    void Close();
+
+    void ToggleFullscreen();
+    [[nodiscard]] PointerMapping Mapping() const;
+
+    // Draws the object tree and shows it if it differs from what is on screen, or when forced;
+    // true when a frame was shown.
+    bool Refresh(bool force);
+    // The last frame moves by itself and will differ on the next step.
+    [[nodiscard]] bool Moving() const { return moving_; }
+    // Draws the current tree and saves it as a PNG, then shows it.
+    bool Screenshot(const std::string& file, std::string& error);
+
+    [[nodiscard]] render::SceneRenderer* Scene() { return scene_.get(); }
+
+private:
+    void FitOutput();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<render::SceneRenderer> scene_;
+    uint64_t shownSignature_ = 0;
+    bool anyShown_ = false;
+    bool moving_ = false;
+};
+
+}  // namespace window

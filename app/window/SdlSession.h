@@ -1,0 +1,27 @@
+#pragma once
+// SDL and SDL_ttf set up for as long as a front-end lives, with the hints this game runs best with.
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace window {
+
+class SdlSession {
+public:
+    // subsystems: SDL_INIT_VIDEO for a window, 0 for off-screen drawing only.
+    explicit SdlSession(Uint32 subsystems);
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+    ~SdlSession();
+
+    [[nodiscard]] bool Ok() const { return ok_; }
+    [[nodiscard]] const std::string& Error() const { return error_; }
+
+private:
+    Uint32 subsystems_;
+    bool ok_ = false;
+    bool ttf_ = false;
+    std::string error_;
+};
+
+}  // namespace window
