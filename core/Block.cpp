@@ -335,6 +335,7 @@ void Block::SetDdackEffectAnimation(std::string_view onClickedItemType) {
                 : onClickedItemType == Constants::ITEM_TYPE::EXPLOSIVE_WAREHOUSE ? 10
                                                                                  : engine::Random::Range(0, 8);
     if (engine::GameObject* body = ddackBody.Get()) {
+        body->SetActive(true);
         std::vector<engine::Image*> pictures = body->GetComponentsInChildren<engine::Image>(true);
         if (index < static_cast<int>(pictures.size())) {
             engine::Image* picture = pictures[static_cast<size_t>(index)];

@@ -57,13 +57,16 @@ GameObject* BuildLandTemplate(GameObject* board) {
     engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {76, 76});
     oval->gameObject->SetActive(false);
 
-    // 0-7 the random captions, 8 never drawn, 9 the gold mine's, 10 the explosive warehouse's
-    GameObject* ddackBody = Node(land, "Ddack Body", {0, 30, 0});
+    // The perfect-hit captions: 0-7 random, 8 never drawn, 9 the gold mine's, 10 the explosive warehouse's.
+    // They share one object, asleep until a perfect hit switches one on, which keeps a land copy cheap.
+    GameObject* ddackBody = Node(land, "Ddack Body", {0, 30, 0}, {60, 30});
     for (int i = 0; i <= 10; ++i) {
-        engine::Image* caption =
-            Picture(ddackBody, "Ddack Caption " + std::to_string(i), "ddackCaption" + std::to_string(i), {0, 0, 0}, {60, 30});
+        auto* caption = ddackBody->AddComponent<engine::Image>();
+        caption->sprite = "ddackCaption" + std::to_string(i);
+        caption->raycastTarget = false;
         caption->enabled = false;
     }
+    ddackBody->SetActive(false);
 
     block->backgroundImage = RefOf(background);
     block->uiImage.backgroundImage = RefOf(background);
@@ -146,6 +149,22 @@ void BuildLevel() {
     auto* level = controllers->AddComponent<LevelController>();
     controllers->AddComponent<SpeicalBlockController>();
 
+    // Captions and effects over the board. They come before the main canvas in the scene so that the
+    // lookups by name every land makes at its start find them without walking the whole board.
+    GameObject* effects = ScreenCanvas("Effect Canvas", 30);
+    for (const char* name : {"Ddack", "Dem"}) {
+        float x = std::string(name) == "Ddack" ? 400 : 600;
+        engine::Image* half = Picture(effects, name, std::string("caption") + name, {x, H / 2 + 200, 0}, {200, 110},
+                                      Color(1, 1, 1, 0));
+        half->gameObject->AddComponent<engine::Animator>();
+    }
+    for (const char* name : {"Army Image", "Wizard Image"}) {
+        engine::Image* item = Picture(effects, name, std::string(name) == "Army Image" ? "armyImage" : "wizardImage",
+                                      {1370, 160, 0}, {240, 240});
+        FadeGroup(item->gameObject, 0, false, false);
+        item->gameObject->AddComponent<engine::Animator>();
+    }
+
     // Board side
     GameObject* mainCanvas = ScreenCanvas("Main Canvas", 0);
     Picture(mainCanvas, "Background", "bg_play_0", {W / 2, H / 2, 0}, {W, H});
@@ -177,21 +196,6 @@ void BuildLevel() {
     Label(reroll->gameObject, "Reset Dice Label", "주사위 굴리기", {-45, 0, 0}, {200, 60}, 30, INK);
     Picture(reroll->gameObject, "Cost Icon", "coinIcon", {85, 0, 0}, {44, 44});
     Label(reroll->gameObject, "Cost Text", "5", {130, 0, 0}, {50, 60}, 34, Color(0, 0, 0, 1));
-
-    // Captions and effects over the board
-    GameObject* effects = ScreenCanvas("Effect Canvas", 30);
-    for (const char* name : {"Ddack", "Dem"}) {
-        float x = std::string(name) == "Ddack" ? 400 : 600;
-        engine::Image* half = Picture(effects, name, std::string("caption") + name, {x, H / 2 + 200, 0}, {200, 110},
-                                      Color(1, 1, 1, 0));
-        half->gameObject->AddComponent<engine::Animator>();
-    }
-    for (const char* name : {"Army Image", "Wizard Image"}) {
-        engine::Image* item = Picture(effects, name, std::string(name) == "Army Image" ? "armyImage" : "wizardImage",
-                                      {1370, 160, 0}, {240, 240});
-        FadeGroup(item->gameObject, 0, false, false);
-        item->gameObject->AddComponent<engine::Animator>();
-    }
 
     // Opening banner
     GameObject* introCanvas = ScreenCanvas("Stage Intro Canvas", 40);

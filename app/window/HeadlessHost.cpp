@@ -29,6 +29,8 @@ HeadlessHost::~HeadlessHost() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void HeadlessHost::AfterFrame() { scene_->Observe(engine::Time::time); }
+
 void HeadlessHost::DrawNow() {
     scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     scene_->Draw();

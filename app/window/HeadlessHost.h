@@ -18,6 +18,7 @@ public:
     static std::unique_ptr<HeadlessHost> Create(int width, int height);
     ~HeadlessHost() override;
 
+    void AfterFrame() override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
     // Draws the current object tree into the picture.

@@ -17,14 +17,14 @@ void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
 int NullAudioBackend::Play(const std::string& clip, bool loop, float) {
     lastClip_ = clip;
     int voice = nextVoice_++;
-    if (loop) loopingVoice_ = voice;
+    if (loop) loopingVoices_.insert(voice);
     return voice;
 }
 void NullAudioBackend::Stop(int voice) {
-    if (voice == loopingVoice_) loopingVoice_ = 0;
+    loopingVoices_.erase(voice);
 }
 // One-shot sounds end at once in silence; looping ones play until stopped.
-bool NullAudioBackend::IsPlaying(int voice) const { return voice != 0 && voice == loopingVoice_; }
+bool NullAudioBackend::IsPlaying(int voice) const { return loopingVoices_.count(voice) > 0; }
 
 void AudioSource::Play() {
     Stop();

@@ -1,6 +1,7 @@
 #pragma once
 // A sound player on an object; the sound itself goes through the installed audio backend.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -32,7 +33,7 @@ public:
 
 private:
     int nextVoice_ = 1;
-    int loopingVoice_ = 0;
+    std::set<int> loopingVoices_;
     std::string lastClip_;
 };
 
@@ -54,6 +55,12 @@ public:
         if (playOnAwake) Play();
     }
     void OnDestroy() override { Stop(); }
+
+    AudioSource() = default;
+    // a copy plays nothing until it is told to
+    AudioSource(const AudioSource& other)
+        : Behaviour(other), clip(other.clip), loop(other.loop), mute(other.mute), volume(other.volume),
+          playOnAwake(other.playOnAwake) {}
 
 private:
     int voice_ = 0;
