@@ -14,7 +14,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "special/SpeicalBlockController.h"
@@ -336,10 +335,8 @@ void Block::SetDdackEffectAnimation(std::string_view onClickedItemType) {
                                                                                  : engine::Random::Range(0, 8);
     if (engine::GameObject* body = ddackBody.Get()) {
         body->SetActive(true);
-        std::vector<engine::Image*> pictures = body->GetComponentsInChildren<engine::Image>(true);
-        if (index < static_cast<int>(pictures.size())) {
-            engine::Image* picture = pictures[static_cast<size_t>(index)];
-            picture->gameObject->SetActive(true);
+        if (auto* picture = body->GetComponentInChildren<engine::Image>(true)) {
+            picture->sprite = ddackCaptionImages[static_cast<size_t>(index)];
             picture->enabled = true;
             picture->color = OPAQUE_WHITE;
         }

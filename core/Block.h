@@ -1,5 +1,6 @@
 #pragma once
 // One land of the board: its defence, whether it can be attacked, and its capture.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,9 @@ public:
 
     engine::Ref<engine::GameObject> backsideTooltipImageObject;
     engine::Ref<engine::GameObject> tooltip;
-    engine::Ref<engine::GameObject> ddackBody;
+    engine::Ref<engine::GameObject> ddackBody;  // carries the perfect-hit caption picture
+    // The captions it can show: 0-7 drawn at random, 8 never, 9 the gold mine's, 10 the explosive warehouse's.
+    std::array<std::string, 11> ddackCaptionImages;
     engine::Ref<engine::GameObject> specialBlockEffect;
     engine::Ref<engine::Image> backgroundImage;
     engine::Ref<engine::Image> backgroundImageWrapper;

@@ -57,15 +57,10 @@ GameObject* BuildLandTemplate(GameObject* board) {
     engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {76, 76});
     oval->gameObject->SetActive(false);
 
-    // The perfect-hit captions: 0-7 random, 8 never drawn, 9 the gold mine's, 10 the explosive warehouse's.
-    // They share one object, asleep until a perfect hit switches one on, which keeps a land copy cheap.
+    // The perfect-hit caption, asleep until a perfect hit shows one of the eleven captions on it
     GameObject* ddackBody = Node(land, "Ddack Body", {0, 30, 0}, {60, 30});
-    for (int i = 0; i <= 10; ++i) {
-        auto* caption = ddackBody->AddComponent<engine::Image>();
-        caption->sprite = "ddackCaption" + std::to_string(i);
-        caption->raycastTarget = false;
-        caption->enabled = false;
-    }
+    auto* caption = ddackBody->AddComponent<engine::Image>();
+    caption->raycastTarget = false;
     ddackBody->SetActive(false);
 
     block->backgroundImage = RefOf(background);
@@ -77,6 +72,8 @@ GameObject* BuildLandTemplate(GameObject* board) {
     block->specialBlockImage = RefOf(emblem);
     block->blockText = RefOf(number);
     block->ddackBody = ddackBody->Handle();
+    for (size_t i = 0; i < block->ddackCaptionImages.size(); ++i)
+        block->ddackCaptionImages[i] = "ddackCaption" + std::to_string(i);
 
     block->clearLandImage = "clearLandImage";
     block->clearLandOccupiedImage = "clearLandOccupiedImage";
@@ -168,7 +165,7 @@ void BuildLevel() {
     // Board side
     GameObject* mainCanvas = ScreenCanvas("Main Canvas", 0);
     Picture(mainCanvas, "Background", "bg_play_0", {W / 2, H / 2, 0}, {W, H});
-    GameObject* leftArea = Node(mainCanvas, "Level Left Area", {500, H / 2, 0}, {820, 820});
+    GameObject* leftArea = Node(mainCanvas, "Level Left Area", {500, H / 2, 0}, {410, 410});
     leftArea->transform.localScale = {BOARD_SCALE, BOARD_SCALE, 1};
     GameObject* boardArea = Node(leftArea, "Board Area");
     GameObject* board = Node(boardArea, "Board", {BOARD_ORIGIN, BOARD_ORIGIN, 0});

@@ -107,11 +107,13 @@ void SceneRenderer::SetOutputSize(int width, int height) {
 
 uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now) {
     items_ = std::move(items);
+    if (sprites_.Poll()) ++pictureGeneration_;
     looks_.BeginFrame(now);
     itemLooks_.clear();
     itemLooks_.reserve(items_.size());
-    moving_ = false;
+    moving_ = sprites_.Pending();
     Hasher h;
+    h.Int(static_cast<long long>(pictureGeneration_));
     h.Int(view_.OutputWidth());
     h.Int(view_.OutputHeight());
     h.Int(engine::Screen::width);
@@ -199,13 +201,14 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     const SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
     SDL_Texture* texture = raster ? raster->texture : white_;
     if (!texture) return;
-    if (raster && std::abs(dst.w - float(raster->width)) <= 2 && std::abs(dst.h - float(raster->height)) <= 2) {
+    if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
+        std::abs(dst.h - float(raster->textureHeight)) <= 2) {
         // drawn at its own size: a straight copy, no stretching
         float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-        dst = {std::round(cx - float(raster->width) / 2), std::round(cy - float(raster->height) / 2),
-               float(raster->width), float(raster->height)};
+        dst = {std::round(cx - float(raster->textureWidth) / 2), std::round(cy - float(raster->textureHeight) / 2),
+               float(raster->textureWidth), float(raster->textureHeight)};
     }
-    SDL_Rect source{0, 0, raster ? raster->width : 1, raster ? raster->height : 1};
+    SDL_Rect source{0, 0, raster ? raster->textureWidth : 1, raster ? raster->textureHeight : 1};
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill < 1) {
         if (fill <= 0) return;

@@ -32,8 +32,11 @@ public:
     // Keeps track of the animators on a frame that is not drawn, so that looks that start when a
     // trigger fires start on time in the next frame drawn.
     void Observe(double now) { looks_.BeginFrame(now); }
-    // Whether the prepared frame moves by itself (an animator look in motion).
+    // Whether the prepared frame moves by itself (an animator look in motion, or a large picture
+    // still coming in sharp).
     [[nodiscard]] bool Moving() const { return moving_; }
+    // Large pictures first drawn from a small preview, sharpened a few frames later (a window).
+    void SetProgressive(bool progressive) { sprites_.SetProgressive(progressive); }
     // Clears the output and draws the prepared frame.
     void Draw();
 
@@ -58,6 +61,7 @@ private:
     std::vector<engine::DrawItem> items_;
     std::vector<Look> itemLooks_;
     bool moving_ = false;
+    uint64_t pictureGeneration_ = 0;  // counts previews replaced by their full rasters
 };
 
 }  // namespace render

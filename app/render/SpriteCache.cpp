@@ -1,7 +1,5 @@
 #include "app/render/SpriteCache.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -45,16 +43,7 @@ std::string Sized(const std::string& svg, int width, int height) {
     return svg.substr(0, close) + attrs + svg.substr(close);
 }
 
-bool FullyOpaque(SDL_Surface* s) {
-    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
+size_t Bytes(const SpriteRaster& r) { return size_t(r.textureWidth) * size_t(r.textureHeight) * 4; }
 
 }  // namespace
 
@@ -64,6 +53,8 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetDir)
 SpriteCache::~SpriteCache() { Clear(); }
 
 void SpriteCache::Clear() {
+    worker_.reset();  // unfinished rasters are dropped with it
+    pending_ = 0;
     for (auto& [id, source] : sources_)
         for (auto& r : source.rasters)
             if (r.texture) SDL_DestroyTexture(r.texture);
@@ -110,9 +101,18 @@ const SpriteRaster* SpriteCache::Get(const std::string& id, int width, int heigh
     }
     SpriteRaster made = Rasterise(id, source, width, height);
     made.lastUse = frame_;
-    bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    bytes_ += Bytes(made);
     source.rasters.push_back(made);
     return source.rasters.back().texture ? &source.rasters.back() : nullptr;
+}
+
+SDL_Texture* SpriteCache::TextureOf(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
 }
 
 SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height) {
@@ -120,24 +120,71 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
     SpriteRaster out;
     out.width = width;
     out.height = height;
-    std::string sized = Sized(source.svg, width, height);
-    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    int rasterWidth = width, rasterHeight = height;
+    bool progressive = progressive_ && width * height > PROGRESSIVE_AREA;
+    if (progressive) {
+        float scale = std::sqrt(float(PREVIEW_AREA) / float(width * height));
+        rasterWidth = std::max(1, int(float(width) * scale));
+        rasterHeight = std::max(1, int(float(height) * scale));
+    }
+    std::string error;
+    SDL_Surface* surface = RasterWorker::Rasterise(Sized(source.svg, rasterWidth, rasterHeight), rasterWidth, rasterHeight, error);
     if (!surface) {
-        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + IMG_GetError());
+        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
         return out;
     }
-    out.opaque = FullyOpaque(surface);
-    out.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (out.texture) {
-        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
-        out.width = surface->w;
-        out.height = surface->h;
-    }
+    out.opaque = RasterWorker::FullyOpaque(surface);
+    out.texture = TextureOf(surface);
+    out.textureWidth = surface->w;
+    out.textureHeight = surface->h;
     SDL_FreeSurface(surface);
+    if (progressive && out.texture) {
+        if (!worker_) worker_ = std::make_unique<RasterWorker>();
+        out.preview = true;
+        out.ticket = nextTicket_++;
+        worker_->Submit(out.ticket, Sized(source.svg, width, height), width, height);
+        ++pending_;
+    }
     return out;
+}
+
+bool SpriteCache::Poll() {
+    if (!worker_ || pending_ == 0) return false;
+    bool replaced = false;
+    for (RasterWorker::Result& result : worker_->TakeFinished()) {
+        --pending_;
+        SpriteRaster* target = nullptr;
+        for (auto& [id, source] : sources_)
+            for (auto& r : source.rasters)
+                if (r.ticket == result.ticket) target = &r;
+        SDL_Texture* texture = target && result.surface ? TextureOf(result.surface) : nullptr;
+        if (texture) {
+            bytes_ -= std::min(bytes_, Bytes(*target));
+            SDL_DestroyTexture(target->texture);
+            target->texture = texture;
+            target->textureWidth = result.surface->w;
+            target->textureHeight = result.surface->h;
+            target->opaque = result.opaque;
+            target->preview = false;
+            bytes_ += Bytes(*target);
+            replaced = true;
+        } else if (target) {
+            target->preview = false;  // the preview stays; it is not asked for again
+        }
+        if (result.surface) SDL_FreeSurface(result.surface);
+    }
+    return replaced;
+}
+
+void SpriteCache::Finish() {
+    if (!worker_ || pending_ == 0) return;
+    worker_->WaitIdle();
+    Poll();
+}
+
+void SpriteCache::Release(SpriteRaster& r) {
+    if (r.texture) SDL_DestroyTexture(r.texture);
+    bytes_ -= std::min(bytes_, Bytes(r));
 }
 
 void SpriteCache::EndFrame() {
@@ -148,8 +195,7 @@ void SpriteCache::EndFrame() {
         std::erase_if(source.rasters, [&](SpriteRaster& r) {
             bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
             if (!stale) return false;
-            if (r.texture) SDL_DestroyTexture(r.texture);
-            bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+            Release(r);
             return true;
         });
     }

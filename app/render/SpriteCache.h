@@ -1,28 +1,43 @@
 #pragma once
 // Pictures from the SVG files in the asset folder, rasterised at the size they are drawn and kept
-// until the drawn size changes notably or they go unused.
+// until the drawn size changes notably or they go unused. Large pictures can come progressively:
+// a small preview at once, the full raster from a background thread a few frames later.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "app/render/RasterWorker.h"
 
 namespace render {
 
 struct SpriteRaster {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    int width = 0, height = 0;              // the drawn size it was made for
+    int textureWidth = 0, textureHeight = 0;  // its own pixels: fewer while it is a preview
     bool opaque = false;  // every pixel fully covered: can be copied without blending
+    bool preview = false;
+    uint64_t ticket = 0;
     unsigned long long lastUse = 0;
 };
 
 class SpriteCache {
 public:
+    // Pictures of more pixels than this come progressively, when that is switched on.
+    static constexpr int PROGRESSIVE_AREA = 200 * 1000;
+    static constexpr int PREVIEW_AREA = 120 * 1000;
+
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetDir);
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
     ~SpriteCache();
+
+    // A window wants the first frame soon; a screenshot wants every picture sharp at once.
+    void SetProgressive(bool progressive) { progressive_ = progressive; }
 
     // The picture rasterised at about width × height pixels; null when there is no such picture
     // (logged once per id).
@@ -30,6 +45,13 @@ public:
     // Width over height of the picture's own box; 0 when unknown.
     [[nodiscard]] float Aspect(const std::string& id);
     [[nodiscard]] bool Has(const std::string& id);
+
+    // Takes in the full rasters finished since the last call; true when one replaced a preview.
+    bool Poll();
+    // Waits for every full raster asked for, then takes them in.
+    void Finish();
+    // Full rasters are still being made.
+    [[nodiscard]] bool Pending() const { return pending_ > 0; }
     void EndFrame();
     void Clear();
 
@@ -45,10 +67,16 @@ private:
     };
     Source& Load(const std::string& id);
     SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height);
+    SDL_Texture* TextureOf(SDL_Surface* surface);
+    void Release(SpriteRaster& raster);
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetDir_;
     std::unordered_map<std::string, Source> sources_;
+    std::unique_ptr<RasterWorker> worker_;
+    bool progressive_ = false;
+    int pending_ = 0;
+    uint64_t nextTicket_ = 1;
     unsigned long long frame_ = 0;
     size_t bytes_ = 0;
 };

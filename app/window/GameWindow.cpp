@@ -38,6 +38,7 @@ bool GameWindow::Open(const std::string& title, std::string& error) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) engine::Log::Info(std::string("window: drawing with ") + info.name);
     scene_ = std::make_unique<render::SceneRenderer>(renderer_, render::SceneRenderer::DefaultAssetDir());
+    scene_->SetProgressive(true);
     FitOutput();
     return true;
 }
@@ -104,8 +105,12 @@ bool GameWindow::Screenshot(const std::string& file, std::string& error) {
         return false;
     }
     FitOutput();
+    // every picture at its full sharpness, as a player sees it a moment later
+    scene_->Sprites().Finish();
+    scene_->SetProgressive(false);
     shownSignature_ = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     scene_->Draw();
+    scene_->SetProgressive(true);
     bool ok = render::ScreenCapture::SavePng(renderer_, file, error);
     SDL_RenderPresent(renderer_);
     anyShown_ = true;

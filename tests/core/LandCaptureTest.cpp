@@ -13,10 +13,13 @@ bool Fired(const char* objectName, const char* trigger) {
     return std::find(fired.begin(), fired.end(), trigger) != fired.end();
 }
 
+// The caption a perfect hit left on the land, by its index; -1 when none shows.
 int CaptionShown(Block* land) {
-    auto pictures = land->ddackBody.Get()->GetComponentsInChildren<engine::Image>(true);
-    for (size_t i = 0; i < pictures.size(); ++i)
-        if (pictures[i]->enabled) return static_cast<int>(i);
+    engine::GameObject* body = land->ddackBody.Get();
+    if (!body->ActiveSelf()) return -1;
+    const std::string& sprite = body->GetComponent<engine::Image>()->sprite;
+    for (size_t i = 0; i < land->ddackCaptionImages.size(); ++i)
+        if (land->ddackCaptionImages[i] == sprite) return static_cast<int>(i);
     return -1;
 }
 
@@ -109,6 +112,7 @@ TEST_F(LandCaptureTest, PerfectHitGivesBackOneUsedDieRolledAnew) {
 
 TEST_F(LandCaptureTest, PerfectHitCaptionRunsDdackThenDem) {
     SetDice({12, 1, 1, 1, 1, 1});
+    EXPECT_EQ(CaptionShown(Land(1, 1)), -1);
     Attack({1}, 1, 1);
     int caption = CaptionShown(Land(1, 1));
     EXPECT_GE(caption, 0);

@@ -1,5 +1,7 @@
-// The no-dice-no-coin screen, the pause screen and the no-diamond popup.
+// The no-dice-no-coin screen, the pause screen, the no-diamond popup and the special dice screen.
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "shops/DiceShopController.h"
 #include "engine/ui/Text.h"
 #include "tests/core/StageTestKit.h"
 
@@ -93,4 +95,16 @@ TEST_F(PopupsTest, NoDiamondPopupIsFoundAgainAfterASceneChange) {
     ASSERT_NE(second, nullptr);
     PopupController::ToggleNoDiamondPopup(true);
     EXPECT_TRUE(second->ActiveSelf());
+}
+
+TEST_F(PopupsTest, SpecialDiceScreenStartsHiddenAndCatchesTouchesOnlyWhenShown) {
+    engine::GameObject* screen = engine::World::Get().CreateObject("Dice Shop");
+    auto* group = screen->AddComponent<engine::CanvasGroup>();
+    auto* shop = screen->AddComponent<DiceShopController>();
+    engine::Engine::RunStarts();
+    EXPECT_EQ(group->alpha, 0);
+    EXPECT_FALSE(group->blocksRaycasts);
+    shop->ShowScreen();
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_TRUE(group->blocksRaycasts);
 }

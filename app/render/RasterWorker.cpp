@@ -1,0 +1,88 @@
+#include "app/render/RasterWorker.h"
+
+#include <SDL2/SDL_image.h>
+
+namespace render {
+
+RasterWorker::~RasterWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    for (Result& r : finished_)
+        if (r.surface) SDL_FreeSurface(r.surface);
+}
+
+SDL_Surface* RasterWorker::Rasterise(const std::string& svg, int width, int height, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) error = IMG_GetError();
+    return surface;
+}
+
+bool RasterWorker::FullyOpaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
+void RasterWorker::Submit(uint64_t ticket, std::string svg, int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({ticket, std::move(svg), width, height});
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+}
+
+std::vector<RasterWorker::Result> RasterWorker::TakeFinished() {
+    std::lock_guard lock(mutex_);
+    std::vector<Result> out;
+    out.swap(finished_);
+    return out;
+}
+
+void RasterWorker::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
+bool RasterWorker::Busy() const {
+    std::lock_guard lock(mutex_);
+    return !jobs_.empty() || running_ > 0;
+}
+
+void RasterWorker::Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++running_;
+        lock.unlock();
+        Result result;
+        result.ticket = job.ticket;
+        result.surface = Rasterise(job.svg, job.width, job.height, result.error);
+        result.opaque = result.surface && FullyOpaque(result.surface);
+        lock.lock();
+        --running_;
+        if (stop_) {
+            if (result.surface) SDL_FreeSurface(result.surface);
+            return;
+        }
+        finished_.push_back(std::move(result));
+        if (jobs_.empty() && running_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,58 @@
+#pragma once
+// Rasterises SVG pictures on a background thread, so that large pictures can be shown at once
+// from a small preview and replaced by their full-size raster a few frames later.
+#include <SDL2/SDL.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace render {
+
+class RasterWorker {
+public:
+    struct Result {
+        uint64_t ticket = 0;
+        SDL_Surface* surface = nullptr;  // owned by the taker; null when the picture could not be read
+        bool opaque = false;
+        std::string error;
+    };
+
+    RasterWorker() = default;
+    RasterWorker(const RasterWorker&) = delete;
+    RasterWorker& operator=(const RasterWorker&) = delete;
+    ~RasterWorker();
+
+    // svg sized to width x height pixels; the result comes back under ticket.
+    void Submit(uint64_t ticket, std::string svg, int width, int height);
+    [[nodiscard]] std::vector<Result> TakeFinished();
+    // Blocks until everything submitted is finished.
+    void WaitIdle();
+    [[nodiscard]] bool Busy() const;
+
+    // On the calling thread; null with the reason when the text is not a picture.
+    static SDL_Surface* Rasterise(const std::string& svg, int width, int height, std::string& error);
+    static bool FullyOpaque(SDL_Surface* surface);
+
+private:
+    struct Job {
+        uint64_t ticket;
+        std::string svg;
+        int width, height;
+    };
+    void Run();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    std::vector<Result> finished_;
+    int running_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace render

@@ -1,0 +1,90 @@
+// Drawing costs of the window front-end with the software renderer: a full 8 x 8 stage at
+// 1920 x 1080 (target 8 ms a frame, median of the repetitions), what a frame in which no text
+// changed rasterises (target: no text at all), and what a still screen costs when it is only
+// checked for changes between frames.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "app/render/SpriteCache.h"
+#include "app/render/TextCache.h"
+#include "app/window/HeadlessHost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Text.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr int FULL_BOARD_STAGE = 10;  // an 8 x 8 board
+
+// The stage after its opening banner has gone, and an off-screen 1920 x 1080 output.
+std::unique_ptr<window::HeadlessHost> OpenStage(benchmark::State& state) {
+    engine::Services::InstallDefaults();
+    engine::Engine::Reset();
+    engine::Random::Seed(7);
+    RegisterGameScenes();
+    engine::Services::Preferences().SetInt("currentLevelNumber", FULL_BOARD_STAGE);
+    auto& scenes = engine::SceneManager::Get();
+    scenes.LoadNow(scenes.IndexOf("Level"));
+    engine::Engine::RunStarts();
+    for (int i = 0; i < 4 * 60; ++i) engine::Engine::Step(1 / 60.0f);
+    auto host = window::HeadlessHost::Create(1920, 1080);
+    if (!host) state.SkipWithError("no off-screen renderer");
+    else if (engine::World::Get().FindAllByName("Block(Clone)", false).size() != 64) state.SkipWithError("no 8 x 8 board");
+    return host;
+}
+
+void Rates(benchmark::State& state, long long texts, long long pictures) {
+    double frames = double(state.iterations());
+    state.counters["text_rasters_per_frame"] = double(render::TextCache::Rasterisations() - texts) / frames;
+    state.counters["picture_rasters_per_frame"] = double(render::SpriteCache::Rasterisations() - pictures) / frames;
+    state.counters["items"] = double(engine::DrawList::Build().size());
+}
+
+// Every frame drawn in full, nothing changing: the cost of a frame and proof that caches hold.
+void BM_DrawFullStage1080p(benchmark::State& state) {
+    auto host = OpenStage(state);
+    if (!host) return;
+    host->DrawNow();  // the first frame fills the caches
+    long long texts = render::TextCache::Rasterisations(), pictures = render::SpriteCache::Rasterisations();
+    for (auto _ : state) host->DrawNow();
+    Rates(state, texts, pictures);
+}
+BENCHMARK(BM_DrawFullStage1080p)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// A new number in the attack gauge every frame: one text rasterised per frame.
+void BM_DrawFullStageNewGaugeEveryFrame(benchmark::State& state) {
+    auto host = OpenStage(state);
+    if (!host) return;
+    engine::Text* gauge = engine::World::Get().Find("Attack Gage")->GetComponent<engine::Text>();
+    host->DrawNow();
+    long long texts = render::TextCache::Rasterisations(), pictures = render::SpriteCache::Rasterisations();
+    long long n = 100;
+    for (auto _ : state) {
+        gauge->text = std::to_string(++n);
+        host->DrawNow();
+    }
+    Rates(state, texts, pictures);
+}
+BENCHMARK(BM_DrawFullStageNewGaugeEveryFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// What a still screen costs per step: the engine's frame and the check that nothing visible changed.
+void BM_StillStageStepAndCheck(benchmark::State& state) {
+    auto host = OpenStage(state);
+    if (!host) return;
+    for (auto _ : state) {
+        engine::Engine::Step(0.1f);
+        uint64_t signature = host->Scene().Prepare(engine::DrawList::Build(), 0);
+        benchmark::DoNotOptimize(signature);
+    }
+}
+BENCHMARK(BM_StillStageStepAndCheck)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+}  // namespace

@@ -1,0 +1,163 @@
+#pragma once
+// Shared pieces of the front-end tests: a folder of test pictures, reading pixels back, SDL events.
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <string>
+
+#include "app/render/Letterbox.h"
+#include "app/render/SceneRenderer.h"
+#include "app/window/SdlSession.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/DrawList.h"
+
+namespace apptest {
+
+// A fresh folder under the temp folder, removed with its files at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dicesiege-app-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A picture that is one flat colour all over.
+inline std::string FlatSvg(const std::string& colour) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect x=\"0\" y=\"0\" width=\"10\" "
+           "height=\"10\" fill=\"" + colour + "\"/></svg>";
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+inline Rgb PixelAt(SDL_Surface* surface, int x, int y) {
+    Uint32 value = 0;
+    SDL_LockSurface(surface);
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+    SDL_UnlockSurface(surface);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
+
+inline bool Near(Rgb a, Rgb b, int tolerance = 8) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Pixels in the box (output pixels, y down) much darker than white: ink of a text or an outline.
+inline int DarkPixels(SDL_Surface* surface, SDL_Rect box, int below = 110) {
+    int n = 0;
+    for (int y = std::max(0, box.y); y < std::min(surface->h, box.y + box.h); ++y)
+        for (int x = std::max(0, box.x); x < std::min(surface->w, box.x + box.w); ++x) {
+            Rgb p = PixelAt(surface, x, y);
+            if (p.r + p.g + p.b < 3 * below) ++n;
+        }
+    return n;
+}
+
+// Pixels in the box close to white: a white text on a dark ground.
+inline int LightPixels(SDL_Surface* surface, SDL_Rect box, int above = 230) {
+    int n = 0;
+    for (int y = std::max(0, box.y); y < std::min(surface->h, box.y + box.h); ++y)
+        for (int x = std::max(0, box.x); x < std::min(surface->w, box.x + box.w); ++x) {
+            Rgb p = PixelAt(surface, x, y);
+            if (p.r + p.g + p.b > 3 * above) ++n;
+        }
+    return n;
+}
+
+// Where an object is drawn, in output pixels.
+inline SDL_Rect PixelBox(const render::Letterbox& view, const engine::GameObject* object) {
+    SDL_FRect f = view.ToPixels(engine::DrawList::RectOf(object));
+    return {int(f.x), int(f.y), int(f.w), int(f.h)};
+}
+
+inline SDL_Event MouseDown(int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+inline SDL_Event FingerDown(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+inline SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+inline SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+// An off-screen picture with the game's renderer over a folder of test pictures.
+class Offscreen {
+public:
+    Offscreen(int width, int height, const std::filesystem::path& assets) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        scene = std::make_unique<render::SceneRenderer>(renderer, assets);
+    }
+    ~Offscreen() {
+        scene.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    Offscreen(const Offscreen&) = delete;
+    Offscreen& operator=(const Offscreen&) = delete;
+
+    // Draws the tree as it is at game time now; returns the frame's signature.
+    uint64_t Draw(double now = 0) {
+        uint64_t signature = scene->Prepare(engine::DrawList::Build(), now);
+        scene->Draw();
+        SDL_RenderPresent(renderer);
+        return signature;
+    }
+    [[nodiscard]] SDL_Rect Box(const engine::GameObject* object) const { return PixelBox(scene->View(), object); }
+    [[nodiscard]] Rgb At(const engine::GameObject* object, float fx = 0.5f, float fy = 0.5f) const {
+        SDL_Rect b = Box(object);
+        return PixelAt(surface, b.x + int(float(b.w) * fx), b.y + int(float(b.h) * fy));
+    }
+
+    window::SdlSession session{0};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<render::SceneRenderer> scene;
+};
+
+}  // namespace apptest
