@@ -132,10 +132,7 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 
 }  // namespace
 
-extern const bool TUTORIAL_SCENE_LINKED;
-
 void BuildLevel() {
-    if (!TUTORIAL_SCENE_LINKED) return;
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
     engine::Ref<LevelLoader> loaderRef = RefOf(loader);

@@ -4,5 +4,3 @@
 
 void BuildTutorial() { BuildLevel(); }
 
-// Read by the stage scene so that this file is always linked in beside any stand-in builder.
-extern const bool TUTORIAL_SCENE_LINKED = true;

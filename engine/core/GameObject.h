@@ -110,7 +110,8 @@ inline const std::string& Component::Name() const { return gameObject->name; }
 
 template <class T>
 Ref<T> Component::SelfRef(T* self) const {
-    return Ref<T>(gameObject->Id(), self);
+    // the handle follows the object that holds self, whoever asks
+    return self ? Ref<T>(self->gameObject->Id(), self) : Ref<T>();
 }
 
 template <class T>
