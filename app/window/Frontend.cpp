@@ -12,9 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/services/Log.h"
 #include "scenes/Scenes.h"
-#include "app/window/StartupClock.h"
-#include <cstdio>
-#define T(x) std::fprintf(stderr, "T %s %.1f\n", x, window::MillisecondsSinceProcessStart())
 
 std::unique_ptr<script::ScriptHost> MakeHeadlessHost() {
     return window::HeadlessHost::Create(LAYOUT_WIDTH, LAYOUT_HEIGHT);
@@ -27,7 +24,6 @@ std::unique_ptr<script::ScriptHost> MakeWindowHost() {
 }
 
 int RunWindow(const AppOptions& options) {
-    T("enter");
     engine::Screen::width = LAYOUT_WIDTH;
     engine::Screen::height = LAYOUT_HEIGHT;
     window::SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -35,7 +31,6 @@ int RunWindow(const AppOptions& options) {
         engine::Log::Error("window: cannot start SDL: " + session.Error());
         return 2;
     }
-    T("sdl");
     window::GameWindow gameWindow;
     std::string error;
     if (!gameWindow.Open("주사위 공성전", error)) {
@@ -43,7 +38,6 @@ int RunWindow(const AppOptions& options) {
         return 2;
     }
 
-    T("window");
     // before the first scene, whose music starts as it loads
     bool audio = false;
     if (auto mixer = audio::MixerAudioBackend::Open(render::SceneRenderer::DefaultAssetDir() / "sounds")) {
@@ -51,7 +45,6 @@ int RunWindow(const AppOptions& options) {
         audio = true;
     }
 
-    T("audio");
     auto& scenes = engine::SceneManager::Get();
     int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);
     if (first < 0) {
@@ -60,9 +53,7 @@ int RunWindow(const AppOptions& options) {
     }
     scenes.LoadNow(first);
     engine::Engine::RunStarts();
-    T("scene");
     gameWindow.Refresh(true);
-    T("drawn");
 
     window::GameLoop(gameWindow).Run();
     if (audio) engine::AudioBackend::Install(nullptr);

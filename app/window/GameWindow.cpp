@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#define T(x) std::fprintf(stderr, "  t %s %.1f\n", x, MillisecondsSinceProcessStart())
 
 #include "app/render/ScreenCapture.h"
 #include "app/window/StartupClock.h"
@@ -84,13 +83,10 @@ PointerMapping GameWindow::Mapping() const {
 bool GameWindow::Refresh(bool force) {
     if (!scene_) return false;
     FitOutput();
-    if (!anyShown_) T("r0");
     uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     moving_ = scene_->Moving();
     if (!force && anyShown_ && signature == shownSignature_) return false;
-    if (!anyShown_) T("prep");
     scene_->Draw();
-    if (!anyShown_) T("draw");
     SDL_RenderPresent(renderer_);
     shownSignature_ = signature;
     if (!anyShown_) {
