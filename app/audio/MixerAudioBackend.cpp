@@ -15,21 +15,49 @@ constexpr const char* EXTENSIONS[] = {".ogg", ".wav", ".mp3", ".flac"};
 int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(const std::filesystem::path& soundDir) {
+    std::unique_ptr<MixerAudioBackend> mixer(new MixerAudioBackend(soundDir));
+    MixerAudioBackend* self = mixer.get();
+    mixer->opener_ = std::thread([self] { self->OpenDevice(); });
+    return mixer;
+}
+
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::filesystem::path& soundDir) {
+    std::unique_ptr<MixerAudioBackend> mixer(new MixerAudioBackend(soundDir));
+    mixer->OpenDevice();
+    mixer->Poll();
+    if (mixer->Silent()) return nullptr;
+    return mixer;
+}
+
+void MixerAudioBackend::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::Log::Warn(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
-        return nullptr;
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        engine::Log::Warn(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
+        deviceError_ = std::string("no sound device (") + SDL_GetError() + ")";
+    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        deviceError_ = std::string("cannot open the sound device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    } else {
+        Mix_AllocateChannels(CHANNELS);
+        deviceOk_ = true;
     }
-    Mix_AllocateChannels(CHANNELS);
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(soundDir));
+    opened_.store(true, std::memory_order_release);
+}
+
+void MixerAudioBackend::Poll() {
+    if (state_ != State::Opening || !opened_.load(std::memory_order_acquire)) return;
+    if (opener_.joinable()) opener_.join();
+    if (!deviceOk_) {
+        state_ = State::Failed;
+        engine::Log::Warn("audio: " + deviceError_ + "; playing silently");
+        return;
+    }
+    state_ = State::Ready;
+    if (musicVoice_ && !musicClip_.empty()) StartMusic(musicClip_, musicVolume_);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    if (opener_.joinable()) opener_.join();
+    if (!deviceOk_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -67,28 +95,36 @@ Mix_Chunk* MixerAudioBackend::Chunk(const std::string& clip) {
     return chunk;
 }
 
+void MixerAudioBackend::StartMusic(const std::string& clip, float volume) {
+    if (!music_ || clip != musicClip_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        std::filesystem::path file = FileOf(clip);
+        if (file.empty()) WarnMissing(clip);
+        else if (!(music_ = Mix_LoadMUS(file.c_str())))
+            engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
+    }
+    musicClip_ = clip;
+    if (music_) {
+        Mix_VolumeMusic(MixVolume(volume));
+        Mix_PlayMusic(music_, -1);
+    }
+}
+
 int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
+    Poll();
     if (clip.empty()) return 0;
+    int voice = nextVoice_++;
     if (loop) {
         // one music stream: a new loop replaces the old one
-        if (clip != musicClip_) {
-            Mix_HaltMusic();
-            if (music_) Mix_FreeMusic(music_);
-            music_ = nullptr;
-            musicClip_ = clip;
-            std::filesystem::path file = FileOf(clip);
-            if (file.empty()) WarnMissing(clip);
-            else if (!(music_ = Mix_LoadMUS(file.c_str())))
-                engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
-        }
-        musicVoice_ = nextVoice_++;
-        if (music_) {
-            Mix_VolumeMusic(MixVolume(volume));
-            Mix_PlayMusic(music_, -1);
-        }
-        return musicVoice_;
+        musicVoice_ = voice;
+        musicVolume_ = volume;
+        if (state_ == State::Ready) StartMusic(clip, volume);
+        else musicClip_ = clip;
+        return voice;
     }
-    int voice = nextVoice_++;
+    if (state_ != State::Ready) return voice;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return voice;
     int channel = Mix_PlayChannel(-1, chunk, 0);
@@ -102,10 +138,11 @@ int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
 void MixerAudioBackend::Stop(int voice) {
     if (voice == 0) return;
     if (voice == musicVoice_) {
-        Mix_HaltMusic();
+        if (state_ == State::Ready) Mix_HaltMusic();
         musicVoice_ = 0;
         return;
     }
+    if (state_ != State::Ready) return;
     for (int c = 0; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) {
             Mix_HaltChannel(c);
@@ -115,8 +152,9 @@ void MixerAudioBackend::Stop(int voice) {
 
 bool MixerAudioBackend::IsPlaying(int voice) const {
     if (voice == 0) return false;
-    // a loop whose file is missing still counts as playing, as it would with sound
-    if (voice == musicVoice_) return !music_ || Mix_PlayingMusic();
+    // a loop plays until stopped, as the game expects of music, even silent or without its file
+    if (voice == musicVoice_) return state_ != State::Ready || !music_ || Mix_PlayingMusic();
+    if (state_ != State::Ready) return false;
     for (int c = 0; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) return Mix_Playing(c) != 0;
     return false;
@@ -125,9 +163,11 @@ bool MixerAudioBackend::IsPlaying(int voice) const {
 void MixerAudioBackend::SetVolume(int voice, float volume) {
     if (voice == 0) return;
     if (voice == musicVoice_) {
-        Mix_VolumeMusic(MixVolume(volume));
+        musicVolume_ = volume;
+        if (state_ == State::Ready) Mix_VolumeMusic(MixVolume(volume));
         return;
     }
+    if (state_ != State::Ready) return;
     for (int c = 0; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) Mix_Volume(c, MixVolume(volume));
 }

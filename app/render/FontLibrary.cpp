@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <mutex>
 
 #include "engine/services/Log.h"
 
@@ -51,7 +53,22 @@ std::string Match(const std::string& family, bool bold) {
     return file;
 }
 
+struct GameFonts {
+    std::string regular, bold;
+};
+
+std::mutex lookUpMutex;
+std::shared_future<GameFonts> lookUp;
+
 }  // namespace
+
+void FontLibrary::LookUpInBackground() {
+    std::lock_guard lock(lookUpMutex);
+    if (lookUp.valid()) return;
+    lookUp = std::async(std::launch::async, [] {
+                 return GameFonts{FindFile("", false), FindFile("", true)};
+             }).share();
+}
 
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
@@ -79,7 +96,13 @@ const FontLibrary::Face& FontLibrary::Resolve(const std::string& face, bool bold
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
     Face found;
-    found.file = FindFile(face, bold);
+    std::shared_future<GameFonts> early;
+    {
+        std::lock_guard lock(lookUpMutex);
+        early = lookUp;
+    }
+    if (face.empty() && early.valid()) found.file = bold ? early.get().bold : early.get().regular;
+    else found.file = FindFile(face, bold);
     if (found.file.empty() && bold) {
         found.file = Resolve(face, false).file;
         found.syntheticBold = true;

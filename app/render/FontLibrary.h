@@ -24,6 +24,8 @@ public:
 
     // A file for the face with Hangul in it; empty when none is found.
     [[nodiscard]] static std::string FindFile(const std::string& face, bool bold);
+    // Starts looking up the game's own font files on a thread, while the window opens.
+    static void LookUpInBackground();
 
 private:
     struct Face {

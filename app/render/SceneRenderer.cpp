@@ -102,18 +102,24 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::SetOutputSize(int width, int height) {
+    float before = view_.Scale();
     view_ = Letterbox(width, height, engine::Screen::width, engine::Screen::height);
+    if (std::abs(view_.Scale() - before) > 0.01f) {
+        // everything is drawn at new sizes: the old rasters would only take memory until they age out
+        sprites_.Clear();
+        texts_.Clear();
+    }
 }
 
 uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now) {
     items_ = std::move(items);
-    if (sprites_.Poll()) ++pictureGeneration_;
+    sprites_.Poll();
     looks_.BeginFrame(now);
     itemLooks_.clear();
     itemLooks_.reserve(items_.size());
-    moving_ = sprites_.Pending();
+    moving_ = false;
     Hasher h;
-    h.Int(static_cast<long long>(pictureGeneration_));
+    h.Int(static_cast<long long>(sprites_.Generation()));
     h.Int(view_.OutputWidth());
     h.Int(view_.OutputHeight());
     h.Int(engine::Screen::width);
@@ -148,7 +154,7 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
         h.Text(look.sprite);
         h.Real(look.scale, 0.001f);
         h.Real(look.alpha, 1 / 255.0f);
-        h.Int(look.ownAlpha);
+        if (look.ownAlpha) h.Real(engine::CanvasGroup::EffectiveAlpha(item.object), 1 / 255.0f);
         h.Real(look.rotation, 0.05f);
         h.Int(look.phase);
         itemLooks_.push_back(std::move(look));

@@ -34,7 +34,7 @@ public:
     void Observe(double now) { looks_.BeginFrame(now); }
     // Whether the prepared frame moves by itself (an animator look in motion, or a large picture
     // still coming in sharp).
-    [[nodiscard]] bool Moving() const { return moving_; }
+    [[nodiscard]] bool Moving() const { return moving_ || sprites_.Pending(); }
     // Large pictures first drawn from a small preview, sharpened a few frames later (a window).
     void SetProgressive(bool progressive) { sprites_.SetProgressive(progressive); }
     // Clears the output and draws the prepared frame.
@@ -61,7 +61,6 @@ private:
     std::vector<engine::DrawItem> items_;
     std::vector<Look> itemLooks_;
     bool moving_ = false;
-    uint64_t pictureGeneration_ = 0;  // counts previews replaced by their full rasters
 };
 
 }  // namespace render

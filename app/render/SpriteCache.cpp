@@ -168,6 +168,7 @@ bool SpriteCache::Poll() {
             target->preview = false;
             bytes_ += Bytes(*target);
             replaced = true;
+            ++generation_;
         } else if (target) {
             target->preview = false;  // the preview stays; it is not asked for again
         }

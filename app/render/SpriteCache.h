@@ -52,6 +52,8 @@ public:
     void Finish();
     // Full rasters are still being made.
     [[nodiscard]] bool Pending() const { return pending_ > 0; }
+    // Counts previews replaced by their full rasters: a frame drawn before and after differs.
+    [[nodiscard]] uint64_t Generation() const { return generation_; }
     void EndFrame();
     void Clear();
 
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<RasterWorker> worker_;
     bool progressive_ = false;
     int pending_ = 0;
+    uint64_t generation_ = 0;
     uint64_t nextTicket_ = 1;
     unsigned long long frame_ = 0;
     size_t bytes_ = 0;

@@ -1,6 +1,7 @@
 #include "app/window/Frontend.h"
 
 #include "app/audio/MixerAudioBackend.h"
+#include "app/render/FontLibrary.h"
 #include "app/window/GameLoop.h"
 #include "app/window/GameWindow.h"
 #include "app/window/HeadlessHost.h"
@@ -26,6 +27,7 @@ std::unique_ptr<script::ScriptHost> MakeWindowHost() {
 int RunWindow(const AppOptions& options) {
     engine::Screen::width = LAYOUT_WIDTH;
     engine::Screen::height = LAYOUT_HEIGHT;
+    render::FontLibrary::LookUpInBackground();
     window::SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!session.Ok()) {
         engine::Log::Error("window: cannot start SDL: " + session.Error());
@@ -38,12 +40,10 @@ int RunWindow(const AppOptions& options) {
         return 2;
     }
 
-    // before the first scene, whose music starts as it loads
-    bool audio = false;
-    if (auto mixer = audio::MixerAudioBackend::Open(render::SceneRenderer::DefaultAssetDir() / "sounds")) {
-        engine::AudioBackend::Install(std::move(mixer));
-        audio = true;
-    }
+    // before the first scene, whose music starts as it loads; the device opens meanwhile
+    auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    audio::MixerAudioBackend* audio = mixer.get();
+    engine::AudioBackend::Install(std::move(mixer));
 
     auto& scenes = engine::SceneManager::Get();
     int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);
@@ -55,7 +55,7 @@ int RunWindow(const AppOptions& options) {
     engine::Engine::RunStarts();
     gameWindow.Refresh(true);
 
-    window::GameLoop(gameWindow).Run();
-    if (audio) engine::AudioBackend::Install(nullptr);
+    window::GameLoop(gameWindow, audio).Run();
+    engine::AudioBackend::Install(nullptr);
     return 0;
 }

@@ -16,7 +16,7 @@ void GameLoop::Run() {
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_StopTextInput();
 
-    window_.Refresh(true);
+    window_.Refresh(false);  // the first frame is usually on screen already
     double lastStep = Now();
     double nextStep = lastStep + FRAME_SECONDS;
     bool hidden = false, force = false, closed = false;
@@ -48,11 +48,13 @@ void GameLoop::Run() {
             nextStep = now + HIDDEN_STEP_SECONDS;
             continue;
         }
+        if (audio_) audio_->Poll();
         engine::Engine::Step(float(std::min(now - lastStep, double(MAX_STEP))));
         lastStep = now;
         bool shown = window_.Refresh(force);
         force = false;
-        bool busy = shown || input || window_.Moving() || engine::TweenManager::Get().ActiveCount() > 0;
+        bool busy = shown || input || window_.Moving() || engine::TweenManager::Get().ActiveCount() > 0 ||
+                    (audio_ && audio_->Opening());
         nextStep = now + (busy ? FRAME_SECONDS : IDLE_STEP_SECONDS);
     }
     // a quit the game asked for still runs the quit steps, as closing the window does

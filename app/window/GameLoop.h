@@ -1,6 +1,7 @@
 #pragma once
 // The game in its window: poll input, step the engine with the real frame time, draw. A screen
 // on which nothing moves is neither redrawn nor stepped faster than its timers need.
+#include "app/audio/MixerAudioBackend.h"
 #include "app/window/GameWindow.h"
 #include "app/window/InputRouter.h"
 
@@ -13,7 +14,8 @@ public:
     static constexpr double HIDDEN_STEP_SECONDS = 0.25;
     static constexpr float MAX_STEP = 0.1f;           // after a stall the game slows down, it does not jump
 
-    explicit GameLoop(GameWindow& window) : window_(window) {}
+    // audio may be null (no sound); it is polled every frame while its device opens.
+    GameLoop(GameWindow& window, audio::MixerAudioBackend* audio) : window_(window), audio_(audio) {}
 
     // Until the window is closed or the game asks to quit.
     void Run();
@@ -22,6 +24,7 @@ private:
     [[nodiscard]] double Now() const;
 
     GameWindow& window_;
+    audio::MixerAudioBackend* audio_;
     InputRouter router_;
 };
 

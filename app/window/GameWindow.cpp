@@ -53,7 +53,7 @@ void GameWindow::Close() {
 
 void GameWindow::ToggleFullscreen() {
     if (!window_) return;
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::Log::Warn(std::string("window: cannot switch full screen: ") + SDL_GetError());
     FitOutput();
@@ -84,7 +84,6 @@ bool GameWindow::Refresh(bool force) {
     if (!scene_) return false;
     FitOutput();
     uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
-    moving_ = scene_->Moving();
     if (!force && anyShown_ && signature == shownSignature_) return false;
     scene_->Draw();
     SDL_RenderPresent(renderer_);
@@ -93,7 +92,7 @@ bool GameWindow::Refresh(bool force) {
         anyShown_ = true;
         char line[96];
         std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the process started",
-                      MillisecondsSinceProcessStart());
+                      StartupClock::MillisecondsSinceProcessStart());
         engine::Log::Info(line);
     }
     return true;

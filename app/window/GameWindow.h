@@ -31,7 +31,7 @@ public:
     // true when a frame was shown.
     bool Refresh(bool force);
     // The last frame moves by itself and will differ on the next step.
-    [[nodiscard]] bool Moving() const { return moving_; }
+    [[nodiscard]] bool Moving() const { return scene_ && scene_->Moving(); }
     // Draws the current tree and saves it as a PNG, then shows it.
     bool Screenshot(const std::string& file, std::string& error);
 
@@ -45,7 +45,6 @@ private:
     std::unique_ptr<render::SceneRenderer> scene_;
     uint64_t shownSignature_ = 0;
     bool anyShown_ = false;
-    bool moving_ = false;
 };
 
 }  // namespace window

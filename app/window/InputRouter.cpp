@@ -25,7 +25,7 @@ std::string InputRouter::KeyName(SDL_Keycode key) {
 }
 
 void InputRouter::PauseApp() {
-    if (engine::Engine::IsPaused()) return;
+    if (!playerInput_ || engine::Engine::IsPaused()) return;
     engine::Engine::Pause();
     // a phone may end an app in the background without warning: what the pause wrote must be on disk
     engine::Services::Preferences().Flush();
@@ -41,7 +41,9 @@ void InputRouter::PressPauseButton() {
     engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
 }
 
-void InputRouter::ResumeApp() { engine::Engine::Resume(); }
+void InputRouter::ResumeApp() {
+    if (playerInput_) engine::Engine::Resume();
+}
 
 bool InputRouter::Tap(float pixelX, float pixelY, const PointerMapping& mapping) {
     engine::Vec2 at;

@@ -28,7 +28,8 @@ public:
         bool shown = false;
     };
 
-    // Script runs show the game but take no touches or keys of the person watching.
+    // Script runs show the game but take no touches or keys of the person watching, and the window
+    // losing focus does not pause the game under the script's feet: the script says when it pauses.
     // Escape taps it, in the scenes that have one.
     static constexpr const char* PAUSE_BUTTON = "Pause Button";
 

@@ -9,7 +9,7 @@
 
 namespace window {
 
-double MillisecondsSinceProcessStart() {
+double StartupClock::MillisecondsSinceProcessStart() {
     std::ifstream in("/proc/self/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t end = stat.rfind(')');  // the command name may hold blanks

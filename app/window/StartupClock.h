@@ -3,7 +3,10 @@
 
 namespace window {
 
-// Milliseconds since the kernel started the process (10 ms steps); negative when unknown.
-double MillisecondsSinceProcessStart();
+class StartupClock {
+public:
+    // Milliseconds since the kernel started the process (10 ms steps); negative when unknown.
+    [[nodiscard]] static double MillisecondsSinceProcessStart();
+};
 
 }  // namespace window

@@ -15,16 +15,15 @@ std::unique_ptr<WindowHost> WindowHost::Create() {
         engine::Log::Warn("window: " + error);
         return nullptr;
     }
-    if (auto mixer = audio::MixerAudioBackend::Open(render::SceneRenderer::DefaultAssetDir() / "sounds")) {
-        engine::AudioBackend::Install(std::move(mixer));
-        host->audio_ = true;
-    }
+    auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    host->audio_ = mixer.get();
+    engine::AudioBackend::Install(std::move(mixer));
     host->lastFrame_ = SDL_GetPerformanceCounter();
     return host;
 }
 
 WindowHost::~WindowHost() {
-    if (audio_) engine::AudioBackend::Install(nullptr);
+    if (audio_) engine::AudioBackend::Install(nullptr);  // the backend goes before SDL does
 }
 
 void WindowHost::Pump() {
@@ -38,6 +37,7 @@ void WindowHost::Pump() {
 }
 
 void WindowHost::AfterFrame() {
+    if (audio_) audio_->Poll();
     if (!window_.IsOpen()) return;
     Pump();
     if (!window_.IsOpen()) return;

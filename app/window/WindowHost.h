@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/MixerAudioBackend.h"
 #include "app/script/ScriptRunner.h"
 #include "app/window/GameWindow.h"
 #include "app/window/InputRouter.h"
@@ -28,7 +29,7 @@ private:
     GameWindow window_;
     InputRouter router_{false};
     Uint64 lastFrame_ = 0;
-    bool audio_ = false;
+    audio::MixerAudioBackend* audio_ = nullptr;  // owned by the engine once installed
 };
 
 }  // namespace window

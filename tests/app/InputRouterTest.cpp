@@ -234,7 +234,7 @@ TEST_F(InputRouterTest, ClosingTheWindowQuitsTheAppOnce) {
     EXPECT_EQ(journal, std::vector<std::string>{"quit"});
 }
 
-TEST_F(InputRouterTest, AWatchedScriptTakesNoTouchesOrKeysOfThePerson) {
+TEST_F(InputRouterTest, AWatchedScriptTakesNoTouchesKeysOrFocusChangesOfThePerson) {
     window::InputRouter watched(false);
     SDL_Point p = PointOf({300, 200});
     EXPECT_FALSE(watched.Handle(apptest::MouseDown(p.x, p.y), mapping).input);
@@ -242,6 +242,9 @@ TEST_F(InputRouterTest, AWatchedScriptTakesNoTouchesOrKeysOfThePerson) {
     EXPECT_TRUE(presses.empty());
     EXPECT_FALSE(engine::Input::GetKey("SPACE"));
     EXPECT_TRUE(watched.Handle(apptest::Key(SDL_KEYDOWN, SDLK_F11), mapping).fullscreen);
+    watched.Handle(apptest::WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), mapping);
+    EXPECT_FALSE(engine::Engine::IsPaused());
+    EXPECT_TRUE(journal.empty());
 }
 
 }  // namespace

@@ -224,4 +224,24 @@ TEST_F(SceneRendererTest, TheSignatureChangesExactlyWithWhatIsVisible) {
     }
 }
 
+TEST_F(SceneRendererTest, ALargePictureComesInSharpAFewFramesLaterInAWindow) {
+    target = std::make_unique<apptest::Offscreen>(1792, 828, assets.Path());
+    target->scene->SetProgressive(true);
+    engine::Image* halves = Picture(canvas, "Halves", "halves", {896, 414, 0}, {1792, 828});
+    long long pictures = render::SpriteCache::Rasterisations();
+    uint64_t preview = target->Draw();
+    EXPECT_TRUE(target->scene->Moving()) << "the full raster is still coming";
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), pictures + 1);
+    target->scene->Sprites().Finish();
+    uint64_t sharp = target->Draw();
+    EXPECT_NE(sharp, preview) << "the window must show the sharp picture";
+    EXPECT_FALSE(target->scene->Moving());
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), pictures + 1);
+    // both halves meet in one sharp edge
+    SDL_Rect b = target->Box(halves->gameObject);
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, b.x + b.w / 2 - 2, 400), RED, 2));
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, b.x + b.w / 2 + 2, 400), BLUE, 2));
+    EXPECT_EQ(target->Draw(), sharp);
+}
+
 }  // namespace
