@@ -16,7 +16,9 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Scenes.h"
 
@@ -74,6 +76,27 @@ void BM_DrawFullStageNewGaugeEveryFrame(benchmark::State& state) {
     Rates(state, texts, pictures);
 }
 BENCHMARK(BM_DrawFullStageNewGaugeEveryFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The heaviest stage frame: a tile under every land and the pause screen's dim over everything.
+void BM_DrawFullStage1080pTiledAndPaused(benchmark::State& state) {
+    auto host = OpenStage(state);
+    if (!host) return;
+    engine::World& world = engine::World::Get();
+    for (engine::GameObject* land : world.FindAllByName("Block(Clone)", false)) {
+        engine::GameObject* tile = world.CreateObject("Land Tile", land);
+        tile->transform.size = {44, 44};
+        tile->transform.SetAsFirstSibling();
+        tile->AddComponent<engine::Image>()->sprite = "blockImage";
+    }
+    if (engine::GameObject* pause = world.Find("Pause Button"))
+        engine::Engine::DispatchInput([pause] { pause->GetComponent<engine::Button>()->Press(); });
+    engine::Engine::Step(1 / 60.0f);
+    host->DrawNow();
+    long long texts = render::TextCache::Rasterisations(), pictures = render::SpriteCache::Rasterisations();
+    for (auto _ : state) host->DrawNow();
+    Rates(state, texts, pictures);
+}
+BENCHMARK(BM_DrawFullStage1080pTiledAndPaused)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // What a still screen costs per step: the engine's frame and the check that nothing visible changed.
 void BM_StillStageStepAndCheck(benchmark::State& state) {

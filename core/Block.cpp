@@ -212,8 +212,9 @@ void Block::OnClickButton() {
             return;
         }
         if (clickedDiceCount > 0) {
-            auto* gage = engine::World::Get().FindObjectOfType<AttackGageDisplay>();
-            ReduceBlockGage(gage ? gage->GetAttackGage() : std::string("0"), false, false);
+            // without a gauge there is nothing to spend: the dice stay as they are
+            if (auto* gage = engine::World::Get().FindObjectOfType<AttackGageDisplay>())
+                ReduceBlockGage(gage->GetAttackGage(), false, false);
             return;
         }
     }

@@ -66,6 +66,7 @@ struct Constants {
         static constexpr std::string_view CURRENT_LEVEL_NUMBER = "currentLevelNumber";
         static constexpr std::string_view LEVEL_CYCLED = "LevelCycled";
         static constexpr std::string_view SOUND = "sound";
+        static constexpr std::string_view USED_MALDIVES_DICE = "used-maldivesdice";
     };
     struct ANALYTICS_EVENT {
         static constexpr std::string_view LEVEL_START = "LEVEL_START";

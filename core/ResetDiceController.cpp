@@ -8,7 +8,10 @@
 #include "core/DiceController.h"
 #include "core/StageLinks.h"
 #include "core/TextNumber.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/services/Services.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "progress/LevelLoader.h"
@@ -39,6 +42,12 @@ int ResetDiceController::GetStartingMoney(int levelNumber) {
     if (levelNumber <= 5) return 25;
     if (levelNumber <= 19) return 20;
     return 15;
+}
+
+void ResetDiceController::SetSpeicalDice(const std::vector<Dice*>& dices) {
+    if (dices.empty()) return;
+    if (engine::Services::Preferences().GetInt(Constants::PREFERENCE_KEY::USED_MALDIVES_DICE) != 1) return;
+    dices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(dices.size())))]->EffectMaldivesDice();
 }
 
 void ResetDiceController::Start() {
@@ -103,9 +112,9 @@ void ResetDiceController::ResetOneDice(int timesNumber) {
 }
 
 void ResetDiceController::IncreaseTurnCount() {
-    engine::Text* text = turnText.Get();
-    if (!text) return;
-    text->text = TextNumber::Format(GetTurnCount() + 1) + std::string(Constants::TURN_SUFFIX);
+    if (engine::Text* text = turnText.Get())
+        text->text = TextNumber::Format(GetTurnCount() + 1) + std::string(Constants::TURN_SUFFIX);
+    // the results count the turn even where the stage shows no counter
     StageLinks::UpdateFactor03();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The stage's gold, the re-roll and its price, the turn counter and the re-roll button.
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
@@ -8,6 +9,7 @@
 class LevelLoader;
 class NoDiceNoCoinController;
 class BlockController;
+class Dice;
 
 class ResetDiceController : public engine::Behaviour {
     ENGINE_COMPONENT(ResetDiceController)
@@ -44,6 +46,10 @@ public:
     void ToggleResetDiceButton();
     void AbleResetDiceButton();
     void DisableResetDiceButton();
+
+    // While the Maldives dice are chosen, one die of `dices`, drawn at random, shows 8. No step of
+    // the stage calls it: the chosen dice change nothing in the stage's rolls.
+    static void SetSpeicalDice(const std::vector<Dice*>& dices);
 
     // The gold a stage starts with: 25 up to stage 5, 20 up to stage 19, then 15.
     [[nodiscard]] static int GetStartingMoney(int levelNumber);

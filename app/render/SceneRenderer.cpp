@@ -20,6 +20,8 @@ namespace {
 
 constexpr SDL_Color BAR_COLOUR{0, 0, 0, 255};
 constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
+// Opaque pictures this large get their tint baked in rather than applied on every copy.
+constexpr int BAKE_AREA = 64 * 1024;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -204,8 +206,16 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return;
 
-    const SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
+    SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
     SDL_Texture* texture = raster ? raster->texture : white_;
+    Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
+    bool white = r == 255 && g == 255 && b == 255;
+    if (raster && raster->opaque && !white && raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
+        if (SDL_Texture* tinted = sprites_.Tinted(*raster, r, g, b)) {
+            texture = tinted;
+            r = g = b = 255;
+        }
+    }
     if (!texture) return;
     if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
         std::abs(dst.h - float(raster->textureHeight)) <= 2) {
@@ -223,7 +233,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     }
     bool opaque = alpha >= 0.999f && (!raster || raster->opaque);
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, Channel(image.color.r), Channel(image.color.g), Channel(image.color.b));
+    SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, Channel(alpha));
     Blit(texture, &source, dst, item.rotation + look.rotation);
 }
@@ -252,7 +262,6 @@ void SceneRenderer::DrawText(const engine::DrawItem& item, const Look& look) {
     SDL_FRect dst{std::round(x), std::round(y), w, h};
 
     SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(raster->texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
     SDL_SetTextureAlphaMod(raster->texture, Channel(alpha));
     float rotation = item.rotation + look.rotation;
     if (std::abs(rotation) < 0.01f) {

@@ -56,8 +56,7 @@ void SpriteCache::Clear() {
     worker_.reset();  // unfinished rasters are dropped with it
     pending_ = 0;
     for (auto& [id, source] : sources_)
-        for (auto& r : source.rasters)
-            if (r.texture) SDL_DestroyTexture(r.texture);
+        for (auto& r : source.rasters) Release(r);
     sources_.clear();
     bytes_ = 0;
 }
@@ -85,7 +84,7 @@ bool SpriteCache::Has(const std::string& id) { return Load(id).found; }
 
 float SpriteCache::Aspect(const std::string& id) { return Load(id).aspect; }
 
-const SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
+SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     Source& source = Load(id);
     if (!source.found) return nullptr;
@@ -106,8 +105,11 @@ const SpriteRaster* SpriteCache::Get(const std::string& id, int width, int heigh
     return source.rasters.back().texture ? &source.rasters.back() : nullptr;
 }
 
-SDL_Texture* SpriteCache::TextureOf(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+SDL_Texture* SpriteCache::TextureOf(SDL_Surface* surface, bool opaque) {
+    // without an alpha channel a fading copy takes the fast path of the software renderer
+    SDL_Surface* solid = opaque ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, solid ? solid : surface);
+    if (solid) SDL_FreeSurface(solid);
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -134,7 +136,7 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         return out;
     }
     out.opaque = RasterWorker::FullyOpaque(surface);
-    out.texture = TextureOf(surface);
+    out.texture = TextureOf(surface, out.opaque);
     out.textureWidth = surface->w;
     out.textureHeight = surface->h;
     SDL_FreeSurface(surface);
@@ -157,10 +159,10 @@ bool SpriteCache::Poll() {
         for (auto& [id, source] : sources_)
             for (auto& r : source.rasters)
                 if (r.ticket == result.ticket) target = &r;
-        SDL_Texture* texture = target && result.surface ? TextureOf(result.surface) : nullptr;
+        SDL_Texture* texture = target && result.surface ? TextureOf(result.surface, result.opaque) : nullptr;
         if (texture) {
-            bytes_ -= std::min(bytes_, Bytes(*target));
-            SDL_DestroyTexture(target->texture);
+            Release(*target);
+            target->tinted = nullptr;
             target->texture = texture;
             target->textureWidth = result.surface->w;
             target->textureHeight = result.surface->h;
@@ -185,7 +187,39 @@ void SpriteCache::Finish() {
 
 void SpriteCache::Release(SpriteRaster& r) {
     if (r.texture) SDL_DestroyTexture(r.texture);
-    bytes_ -= std::min(bytes_, Bytes(r));
+    if (r.tinted) SDL_DestroyTexture(r.tinted);
+    bytes_ -= std::min(bytes_, Bytes(r) * (r.tinted ? 2 : 1));
+    r.texture = r.tinted = nullptr;
+}
+
+SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
+    Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    if (raster.tinted && raster.tint == key && raster.tintedWidth == raster.textureWidth) return raster.tinted;
+    if (!raster.tinted || raster.tintedWidth != raster.textureWidth) {
+        if (raster.tinted) SDL_DestroyTexture(raster.tinted);
+        else bytes_ += Bytes(raster);
+        raster.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, raster.textureWidth,
+                                          raster.textureHeight);
+        raster.tintedWidth = raster.textureWidth;
+        if (!raster.tinted) {
+            bytes_ -= std::min(bytes_, Bytes(raster));
+            return nullptr;
+        }
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, raster.tinted);
+    SDL_SetTextureBlendMode(raster.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(raster.texture, r, g, b);
+    SDL_SetTextureAlphaMod(raster.texture, 255);
+    SDL_RenderCopy(renderer_, raster.texture, nullptr, nullptr);
+    SDL_SetTextureColorMod(raster.texture, 255, 255, 255);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    raster.tint = key;
+    return raster.tinted;
 }
 
 void SpriteCache::EndFrame() {

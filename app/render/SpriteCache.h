@@ -22,6 +22,9 @@ struct SpriteRaster {
     bool opaque = false;  // every pixel fully covered: can be copied without blending
     bool preview = false;
     uint64_t ticket = 0;
+    SDL_Texture* tinted = nullptr;  // an opaque picture with a tint baked in, drawn without colour work
+    Uint32 tint = 0;
+    int tintedWidth = 0;
     unsigned long long lastUse = 0;
 };
 
@@ -41,10 +44,14 @@ public:
 
     // The picture rasterised at about width × height pixels; null when there is no such picture
     // (logged once per id).
-    const SpriteRaster* Get(const std::string& id, int width, int height);
+    SpriteRaster* Get(const std::string& id, int width, int height);
     // Width over height of the picture's own box; 0 when unknown.
     [[nodiscard]] float Aspect(const std::string& id);
     [[nodiscard]] bool Has(const std::string& id);
+
+    // An opaque raster with the tint multiplied in once, so that drawing it is a plain copy or a
+    // fade (a colour-modulated copy of a large picture is several times slower in software).
+    SDL_Texture* Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b);
 
     // Takes in the full rasters finished since the last call; true when one replaced a preview.
     bool Poll();
@@ -69,7 +76,7 @@ private:
     };
     Source& Load(const std::string& id);
     SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height);
-    SDL_Texture* TextureOf(SDL_Surface* surface);
+    SDL_Texture* TextureOf(SDL_Surface* surface, bool opaque);
     void Release(SpriteRaster& raster);
 
     SDL_Renderer* renderer_;

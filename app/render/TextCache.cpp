@@ -35,6 +35,9 @@ std::string KeyOf(const engine::Text& text, float boxWidth) {
     key += '\x1f';
     key += text.font;
     key += text.bold ? "|b|" : "|r|";
+    // the colour is rasterised in: a colour-modulated copy is the software renderer's slow path
+    key += std::to_string(int(text.color.r * 255)) + "," + std::to_string(int(text.color.g * 255)) + "," +
+           std::to_string(int(text.color.b * 255)) + "|";
     key += std::to_string(text.fontSize) + "|" + std::to_string(int(ColumnOf(text.alignment))) + "|" +
            std::to_string(std::lround(text.lineSpacing * 100)) + "|" + std::to_string(std::lround(boxWidth));
     return key;
@@ -143,11 +146,12 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
         start = end + 1;
     }
 
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color ink{Uint8(std::lround(text.color.r * 255)), Uint8(std::lround(text.color.g * 255)),
+                          Uint8(std::lround(text.color.b * 255)), 255};
     std::vector<SDL_Surface*> rendered;
     int width = 1;
     for (auto& line : lines) {
-        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
+        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), ink);
         rendered.push_back(s);
         if (s) width = std::max(width, s->w);
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Rasterised texts, kept as textures until they are no longer drawn: an unchanged text is never
-// rasterised twice, and its colour is applied when drawing.
+// Rasterised texts, kept as textures until they are no longer drawn: a text whose string, size and
+// colour are unchanged is never rasterised twice.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -28,7 +28,7 @@ public:
     ~TextCache();
 
     // The text laid out in a box boxWidth text units wide (0: no wrapping) at scale output pixels per
-    // unit, white; a raster made at a nearby scale is reused. Null for an empty text or without a font.
+    // unit, in its colour (alpha is applied when drawing); a raster made at a nearby scale is reused. Null for an empty text or without a font.
     const TextRaster* Get(const engine::Text& text, float boxWidth, float scale);
     // Forgets rasters that have not been drawn for a while.
     void EndFrame();

@@ -167,7 +167,7 @@ TEST_F(SceneRendererTest, ALongTextWrapsInsideItsWidth) {
     EXPECT_GT(rowsWithInk, 3 * 20);  // several lines of a 20-pixel font
 }
 
-TEST_F(SceneRendererTest, OnlyAChangedStringIsRasterisedAgain) {
+TEST_F(SceneRendererTest, OnlyAChangedStringSizeOrColourIsRasterisedAgain) {
     engine::Text* text = KoreanLabel("공격력 12", engine::TextAlign::MiddleCenter);
     Picture(canvas, "Face", "white", {300, 300, 0}, {100, 100});
     target->Draw();
@@ -176,9 +176,12 @@ TEST_F(SceneRendererTest, OnlyAChangedStringIsRasterisedAgain) {
     EXPECT_EQ(render::TextCache::Rasterisations(), texts);
     EXPECT_EQ(render::SpriteCache::Rasterisations(), pictures);
 
-    text->color = Color(1, 0, 0, 1);
+    text->color.a = 0.5f;  // a fade is applied when drawing
     target->Draw();
     EXPECT_EQ(render::TextCache::Rasterisations(), texts);
+    text->color = Color(1, 0, 0, 1);
+    target->Draw();
+    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 1);
     SDL_Rect b = target->Box(text->gameObject);
     bool red = false;
     for (int x = b.x; x < b.x + b.w && !red; ++x) {
@@ -189,10 +192,13 @@ TEST_F(SceneRendererTest, OnlyAChangedStringIsRasterisedAgain) {
 
     text->text = "공격력 13";
     target->Draw();
-    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 1);
+    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 2);
     text->text = "공격력 12";  // still kept from before
     target->Draw();
-    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 1);
+    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 2);
+    text->fontSize = 50;
+    target->Draw();
+    EXPECT_EQ(render::TextCache::Rasterisations(), texts + 3);
 }
 
 TEST_F(SceneRendererTest, TheSignatureChangesExactlyWithWhatIsVisible) {

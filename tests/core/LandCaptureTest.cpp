@@ -193,6 +193,19 @@ TEST_F(LandCaptureTest, TouchesThatAreNoAttack) {
     EXPECT_EQ(Turns(), 1);
 }
 
+TEST_F(LandCaptureTest, WithoutAGaugeSelectedDiceAreNotSpent) {
+    engine::World::Get().Destroy(engine::World::Get().Find("Attack Gage"));
+    engine::World::Get().ApplyDestroys();
+    SetDice({6, 6, 1, 1, 1, 1});
+    Attack({1, 2}, 1, 1);
+    EXPECT_EQ(Defence(1, 1), 12);
+    EXPECT_FALSE(Land(1, 1)->isDestroyed);
+    EXPECT_EQ(UsedDice(), 0);
+    EXPECT_TRUE(Die(1)->CheckIsClicked());
+    EXPECT_EQ(Turns(), 0);
+    EXPECT_EQ(Castle()->GetBlockValue(), "0");
+}
+
 TEST_F(LandCaptureTest, TakingTheCastleWinsWithSurplusAndWithAPerfectHit) {
     for (int defence : {5, 6}) {
         SCOPED_TRACE("castle at " + std::to_string(defence));

@@ -1,4 +1,6 @@
 // Turns, gold and re-rolls: starting gold, the price, re-rolls, the turn counter and the re-roll button.
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "tests/core/StageTestKit.h"
@@ -139,4 +141,19 @@ TEST_F(TurnsGoldTest, ResetOneDiceRollsTheFirstUsedDieOnly) {
     EXPECT_EQ(Turns(), 0);
     Money()->ResetOneDice();  // nothing used: nothing happens
     EXPECT_EQ(UsedDice(), 0);
+}
+
+TEST_F(TurnsGoldTest, MaldivesDiceShowEightOnOneDieOnlyWhileChosen) {
+    const std::pair<int, int> CASES[] = {{-1, 0}, {0, 0}, {1, 1}};  // "used-maldivesdice" (-1: missing), eights
+    for (auto [used, eights] : CASES) {
+        SCOPED_TRACE("used-maldivesdice " + std::to_string(used));
+        LoadStage(3);
+        if (used >= 0) Prefs().SetInt("used-maldivesdice", used);
+        SetDice({1, 2, 3, 4, 5, 6});
+        ResetDiceController::SetSpeicalDice(DiceController::AllDice());
+        std::vector<std::string> numbers = DiceNumbers();
+        EXPECT_EQ(std::count(numbers.begin(), numbers.end(), "8"), eights);
+        Prefs().DeleteKey("used-maldivesdice");
+    }
+    ResetDiceController::SetSpeicalDice({});  // an empty hand: nothing to show it on
 }
