@@ -155,6 +155,8 @@ void Dice::SetDiceRollAnimation() {
 
 void Dice::ResetDiceRollAnimation() {
     if (engine::Animator* animator = diceAnimator.Get()) animator->ResetTrigger(std::string(Parameter::IS_ANIMATED));
+    // a die spent before its roll ended stays invisible
+    if (isDestroyed) return;
     if (engine::Text* text = diceText.Get()) text->color.a = 1;
 }
 

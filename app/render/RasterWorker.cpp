@@ -20,13 +20,41 @@ SDL_Surface* RasterWorker::Rasterise(const std::string& svg, int width, int heig
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
     if (rw) SDL_RWclose(rw);
-    if (!surface) error = IMG_GetError();
+    if (!surface) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        // red and blue trade places in place: a converted copy would double the memory of a background
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            }
+        }
+    } else if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+        if (!surface) error = SDL_GetError();
+    }
     return surface;
 }
 
+SDL_Texture* RasterWorker::TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
 bool RasterWorker::FullyOpaque(SDL_Surface* s) {
-    if (s->format->format != SDL_PIXELFORMAT_ABGR8888 && s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    Uint32 mask = s->format->Amask;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = 0xFF000000u;  // alpha is the top byte in ARGB8888
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x)

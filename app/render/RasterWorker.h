@@ -17,7 +17,7 @@ class RasterWorker {
 public:
     struct Result {
         uint64_t ticket = 0;
-        SDL_Surface* surface = nullptr;  // owned by the taker; null when the picture could not be read
+        SDL_Surface* surface = nullptr;  // owned by the taker, pixels in ARGB8888; null when it could not be read
         bool opaque = false;
         std::string error;
     };
@@ -34,9 +34,13 @@ public:
     void WaitIdle();
     [[nodiscard]] bool Busy() const;
 
-    // On the calling thread; null with the reason when the text is not a picture.
+    // On the calling thread; null with the reason when the text is not a picture. The pixels are
+    // ARGB8888 whatever the surface's format says, ready to go into a texture without a copy.
     static SDL_Surface* Rasterise(const std::string& svg, int width, int height, std::string& error);
     static bool FullyOpaque(SDL_Surface* surface);
+    // A texture of the rasterised pixels: without an alpha channel when opaque, since fading such a
+    // copy is the software renderer's fast path.
+    static SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque);
 
 private:
     struct Job {

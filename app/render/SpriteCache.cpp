@@ -105,18 +105,6 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
     return source.rasters.back().texture ? &source.rasters.back() : nullptr;
 }
 
-SDL_Texture* SpriteCache::TextureOf(SDL_Surface* surface, bool opaque) {
-    // without an alpha channel a fading copy takes the fast path of the software renderer
-    SDL_Surface* solid = opaque ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, solid ? solid : surface);
-    if (solid) SDL_FreeSurface(solid);
-    if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
-}
-
 SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height) {
     ++rasterisations;
     SpriteRaster out;
@@ -136,7 +124,7 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         return out;
     }
     out.opaque = RasterWorker::FullyOpaque(surface);
-    out.texture = TextureOf(surface, out.opaque);
+    out.texture = RasterWorker::TextureOf(renderer_, surface, out.opaque);
     out.textureWidth = surface->w;
     out.textureHeight = surface->h;
     SDL_FreeSurface(surface);
@@ -159,7 +147,7 @@ bool SpriteCache::Poll() {
         for (auto& [id, source] : sources_)
             for (auto& r : source.rasters)
                 if (r.ticket == result.ticket) target = &r;
-        SDL_Texture* texture = target && result.surface ? TextureOf(result.surface, result.opaque) : nullptr;
+        SDL_Texture* texture = target && result.surface ? RasterWorker::TextureOf(renderer_, result.surface, result.opaque) : nullptr;
         if (texture) {
             Release(*target);
             target->tinted = nullptr;

@@ -76,7 +76,6 @@ private:
     };
     Source& Load(const std::string& id);
     SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height);
-    SDL_Texture* TextureOf(SDL_Surface* surface, bool opaque);
     void Release(SpriteRaster& raster);
 
     SDL_Renderer* renderer_;

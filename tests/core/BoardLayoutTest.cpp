@@ -47,7 +47,9 @@ TEST(BoardLayout, EveryStageGetsItsWidthRecordAndNewLandCard) {
         BlockController::BoardType type = BlockController::GetBoardType(c.stage);
         EXPECT_EQ(type.width, c.width);
         ASSERT_EQ(type.record.has_value(), c.hasRecord);
-        if (c.hasRecord) EXPECT_EQ(*type.record, c.record);
+        if (c.hasRecord) {
+            EXPECT_EQ(*type.record, c.record);
+        }
         EXPECT_EQ(type.newLandKey, c.newLandKey);
     }
 }

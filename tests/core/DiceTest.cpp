@@ -81,6 +81,17 @@ TEST_F(DiceTest, RollingAnewRestoresTheLookAndPlaysTheRoll) {
     EXPECT_GE(die->GetCurrentNumber(), 10);
 }
 
+TEST_F(DiceTest, ADieSpentDuringItsRollStaysInvisible) {
+    Land(1, 1)->SetBlockValue("50");
+    Die(1)->HideDice();
+    Money()->ResetDices();
+    Attack({1}, 1, 1);  // within the roll look
+    ASSERT_TRUE(Die(1)->IsDestroyed());
+    Seconds(0.2f);
+    EXPECT_EQ(Die(1)->diceText.Get()->color.a, 0);
+    EXPECT_TRUE(Die(1)->diceAnimator.Get()->FiredTriggers().empty());
+}
+
 TEST_F(DiceTest, PowerUpsAndTheMaldivesFace) {
     SetDice({2, 1, 1, 1, 1, 1});
     Die(1)->PowerUpDice(3);

@@ -25,7 +25,9 @@ TEST_F(StageOutcomeTest, WinningTheLastStageOfAMapPageMovesTheMapOn) {
         TakeCastle();
         EXPECT_TRUE(Level()->winLabel.Get()->ActiveSelf());
         EXPECT_EQ(Prefs().HasKey("LevelCycled"), cycled);
-        if (cycled) EXPECT_EQ(Prefs().GetInt("LevelCycled"), 1);
+        if (cycled) {
+            EXPECT_EQ(Prefs().GetInt("LevelCycled"), 1);
+        }
     }
 }
 
