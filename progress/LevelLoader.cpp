@@ -1,38 +1,73 @@
 #include "progress/LevelLoader.h"
 
 #include "core/Constants.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace {
 using Key = Constants::PREFERENCE_KEY;
-}
+using Scene = Constants::SCENE_NAME;
+constexpr std::string_view START_SCREEN = "Start Screen";
+constexpr std::string_view MAIN_CANVAS = "Main Canvas";
+}  // namespace
 
+// Background music and the layout controller's start-button and heart-use looks join these moves
+// once those controllers are in the game; until then their steps are skipped.
 void LevelLoader::Awake() {
+    engine::GameObject* canvas = engine::World::Get().FindIncludingInactive(MAIN_CANVAS);
+    mainCanvas = canvas ? canvas->Handle() : engine::Ref<engine::GameObject>();
     engine::SceneManager& scenes = engine::SceneManager::Get();
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
     currentLevelNumber = engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0);
+    if (currentSceneIndex == 0) StartCoroutine(LoadSceneAfterWaiting());
+}
+
+engine::Routine LevelLoader::LoadSceneAfterWaiting() {
+    co_await engine::Wait(timeToWait);
+    engine::SceneManager::Get().LoadScene(1);
 }
 
 std::string LevelLoader::GetCurrentSceneName() const { return engine::SceneManager::Get().ActiveSceneName(); }
 
-// Hearts are not spent here yet: entering a stage costs one once the heart controller is in the game.
+void LevelLoader::LoadNextScene() { engine::SceneManager::Get().LoadScene(currentSceneIndex + 1); }
+
+void LevelLoader::LoadClickedMap(int levelNumber) {
+    std::string_view target = Scene::TUTORIAL;
+    if (levelNumber != 1) {
+        if (!CanUseHeart()) return;
+        target = Scene::LEVEL;
+    }
+    FadeInMainCanvas();
+    StartCoroutine(LoadStageAfterWindow(levelNumber, std::string(target)));
+}
+
 void LevelLoader::OnClickLoadNextLevel() {
     goingToNextLevel = true;
     LoadNextLevel();
 }
 
+// The next stage is always a "Level", also after the tutorial.
 void LevelLoader::LoadNextLevel() {
-    engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, currentLevelNumber + 1);
-    engine::SceneManager::Get().LoadScene(Constants::SCENE_NAME::LEVEL);
+    if (!CanUseHeart()) return;
+    StartCoroutine(LoadStageAfterWindow(currentLevelNumber + 1, std::string(Scene::LEVEL)));
 }
 
 void LevelLoader::LoadCurrentScene() {
-    engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, currentLevelNumber);
-    engine::SceneManager::Get().LoadScene(GetCurrentSceneName());
+    if (currentSceneName == Scene::TUTORIAL) {
+        // Replaying the tutorial is free and immediate.
+        engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, currentLevelNumber);
+        engine::SceneManager::Get().LoadScene(currentSceneName);
+        return;
+    }
+    if (!CanUseHeart()) return;
+    StartCoroutine(LoadStageAfterWindow(currentLevelNumber, currentSceneName));
 }
 
 void LevelLoader::LoadMapScene() {
@@ -40,7 +75,25 @@ void LevelLoader::LoadMapScene() {
                                       {{std::string(Constants::ANALYTICS_EVENT::LEVEL_PARAM),
                                         std::to_string(currentLevelNumber)}});
     engine::Services::Preferences().DeleteKey(Key::CURRENT_LEVEL_NUMBER);
-    engine::SceneManager::Get().LoadScene(Constants::SCENE_NAME::MAP_SYSTEM);
+    engine::SceneManager::Get().LoadScene(Scene::MAP_SYSTEM);
 }
 
-void LevelLoader::LoadHomeScene() { engine::SceneManager::Get().LoadScene("Start Screen"); }
+void LevelLoader::LoadHomeScene() { engine::SceneManager::Get().LoadScene(START_SCREEN); }
+
+void LevelLoader::QuitGame() { engine::Engine::RequestQuit(); }
+
+// The number is written at the very end so that a scene left during the window keeps the old one.
+engine::Routine LevelLoader::LoadStageAfterWindow(int levelNumber, std::string sceneName) {
+    co_await engine::Wait(LOAD_WINDOW);
+    engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, levelNumber);
+    engine::SceneManager::Get().LoadScene(sceneName);
+}
+
+// Every stage is free to enter while the game has no hearts.
+bool LevelLoader::CanUseHeart() const { return true; }
+
+void LevelLoader::FadeInMainCanvas() {
+    engine::GameObject* canvas = mainCanvas.Get();
+    if (!canvas) return;
+    if (auto* group = canvas->GetComponent<engine::CanvasGroup>()) engine::Tweens::Fade(*group, 1, LOAD_WINDOW);
+}

@@ -3,15 +3,23 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/routine/Routine.h"
 
 class LevelLoader : public engine::Behaviour {
     ENGINE_COMPONENT(LevelLoader)
 public:
+    // How long the first screen stays before the home screen comes up.
     int timeToWait = 2;
     std::string currentSceneName;
     int currentSceneIndex = -1;
     int currentLevelNumber = 0;
     bool goingToNextLevel = false;
+
+    // The scene's "Main Canvas", faded in before a stage loads.
+    static inline engine::Ref<engine::GameObject> mainCanvas;
+
+    // The window between the click and the load, in which the screen fades and the buttons wait.
+    static constexpr float LOAD_WINDOW = 0.4f;
 
     void Awake() override;
 
@@ -20,10 +28,20 @@ public:
     [[nodiscard]] bool GetIsGoingToNextLevel() const { return goingToNextLevel; }
     void SetIsGoingToNextLevel(bool isGoingToNextLevel) { goingToNextLevel = isGoingToNextLevel; }
 
+    void LoadNextScene();
+    void LoadClickedMap(int levelNumber);
     void OnClickLoadNextLevel();
     void LoadNextLevel();
     void OnClickLoadCurrentScene() { LoadCurrentScene(); }
     void LoadCurrentScene();
     void LoadMapScene();
     void LoadHomeScene();
+    void QuitGame();
+
+private:
+    engine::Routine LoadSceneAfterWaiting();
+    // Writes the stage number and loads the scene once the window is over.
+    engine::Routine LoadStageAfterWindow(int levelNumber, std::string sceneName);
+    [[nodiscard]] bool CanUseHeart() const;
+    void FadeInMainCanvas();
 };

@@ -8,7 +8,9 @@
 #include "core/Dice.h"
 #include "core/DiceController.h"
 #include "core/LevelController.h"
+#include "core/Constants.h"
 #include "core/ResetDiceController.h"
+#include "engine/core/SceneManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "progress/LevelLoader.h"
@@ -28,8 +30,12 @@ constexpr float H = LAYOUT_HEIGHT;
 constexpr float LAND = 44;  // a land's rectangle inside its 46-unit pitch
 // The board side is drawn at twice the layout units; the layout controller scales the board area on top of it.
 constexpr float BOARD_SCALE = 2;
-// The origin sits so that the largest board (8 x 8, lands at 46 to 368) is centred in the left area.
-constexpr float BOARD_ORIGIN = -207;
+constexpr float LAND_PITCH = 46;
+constexpr int TUTORIAL_BOARD_WIDTH = 3;
+constexpr float TUTORIAL_BOARD_SCALE = 1.5f;  // its three lands would look lost on the mat at the base scale
+
+// Above every resting land, below the lands an aimed item lifts (20) and the effect captions (30).
+constexpr int STAMP_ORDER = 10;
 
 const Color INK = Color::Rgba(60, 40, 30);
 const Color LAND_NUMBER = Color::Rgba(120, 110, 100);
@@ -40,12 +46,48 @@ engine::Ref<T> RefOf(T* component) {
     return component ? component->SelfRef(component) : engine::Ref<T>();
 }
 
+// Centres the board on the mat for its width, and sizes it by its width on the stage. It starts before the board,
+// so the lands already stand in their places when they record their positions.
+class BoardFit : public engine::Behaviour {
+    ENGINE_COMPONENT(BoardFit)
+public:
+    engine::Ref<LevelLoader> levelLoader;
+    engine::Ref<GameObject> boardArea;
+    engine::Ref<GameObject> board;
+
+    static float WidthScale(int width) {
+        switch (width) {
+            case 4: return 1.3f;
+            case 5: return 1.2f;
+            case 6: return 1.1f;
+            case 7: return 1;
+            default: return 0.9f;
+        }
+    }
+
+    void Start() override {
+        bool inLevel = engine::SceneManager::Get().ActiveSceneName() == Constants::SCENE_NAME::LEVEL;
+        LevelLoader* loader = levelLoader.Get();
+        int width = !inLevel ? TUTORIAL_BOARD_WIDTH
+                             : BlockController::GetBoardType(loader ? loader->currentLevelNumber : 0).width;
+        // lands stand at 46 * (1 .. width): their middle goes on the area's origin, whatever the area's scale
+        float origin = -LAND_PITCH * float(width + 1) / 2;
+        if (GameObject* b = board.Get()) b->transform.localPosition = {origin, origin, 0};
+        if (GameObject* area = boardArea.Get()) {
+            float scale = inLevel ? WidthScale(width) : TUTORIAL_BOARD_SCALE;
+            area->transform.localScale = {scale, scale, 1};
+        }
+    }
+};
+
 GameObject* BuildLandTemplate(GameObject* board) {
     GameObject* land = Node(board, "Block", {0, 0, 0}, {LAND, LAND});
     auto* block = land->AddComponent<Block>();
     auto* shaker = land->AddComponent<CameraShaker>();
     Layer(land, 5, false);
 
+    // The stone under everything else: an ordinary land switches its background off and would show a bare number.
+    Picture(land, "Land Tile", "blockImage", {0, 0, 0}, {LAND, LAND});
     engine::Image* wrapper = Picture(land, "Background Image Wrapper", "", {0, 0, 0}, {LAND + 8, LAND + 8});
     wrapper->gameObject->SetActive(false);
     engine::Image* background = Picture(land, "Background Image", "", {0, 0, 0}, {LAND, LAND}, Color::White(), true);
@@ -57,8 +99,10 @@ GameObject* BuildLandTemplate(GameObject* board) {
     engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {76, 76});
     oval->gameObject->SetActive(false);
 
-    // The perfect-hit caption, asleep until a perfect hit shows one of the eleven captions on it
-    GameObject* ddackBody = Node(land, "Ddack Body", {0, 30, 0}, {60, 30});
+    // The perfect-hit stamp, asleep until a perfect hit shows one of the eleven captions on it. It stays on the
+    // taken land, so it sits inside it; its own layer keeps the later lands and the castle from covering it.
+    GameObject* ddackBody = Node(land, "Ddack Body", {0, 0, 0}, {LAND, LAND / 2});
+    Layer(ddackBody, STAMP_ORDER);
     auto* caption = ddackBody->AddComponent<engine::Image>();
     caption->raycastTarget = false;
     ddackBody->SetActive(false);
@@ -103,10 +147,10 @@ GameObject* BuildLandTemplate(GameObject* board) {
 }
 
 engine::Canvas* BuildDice(GameObject* parent) {
-    GameObject* dices = Node(parent, "Dices", {0, -20, 0}, {780, 120});
+    GameObject* dices = Node(parent, "Dices", {0, -20, 0}, {740, 120});
     engine::Canvas* layer = Layer(dices, 6, false);
     for (int i = 1; i <= 6; ++i) {
-        GameObject* die = Node(dices, "Dice (" + std::to_string(i) + ")", {-325.0f + 130.0f * (i - 1), 0, 0}, {110, 110});
+        GameObject* die = Node(dices, "Dice (" + std::to_string(i) + ")", {-305.0f + 122.0f * (i - 1), 0, 0}, {110, 110});
         auto* dice = die->AddComponent<Dice>();
         die->AddComponent<engine::Animator>();
         auto* sound = die->AddComponent<engine::AudioSource>();
@@ -165,17 +209,21 @@ void BuildLevel() {
     GameObject* leftArea = Node(mainCanvas, "Level Left Area", {500, H / 2, 0}, {410, 410});
     leftArea->transform.localScale = {BOARD_SCALE, BOARD_SCALE, 1};
     GameObject* boardArea = Node(leftArea, "Board Area");
-    GameObject* board = Node(boardArea, "Board", {BOARD_ORIGIN, BOARD_ORIGIN, 0});
+    GameObject* board = Node(boardArea, "Board");
+    auto* fit = leftArea->AddComponent<BoardFit>();
+    fit->levelLoader = loaderRef;
+    fit->boardArea = boardArea->Handle();
+    fit->board = board->Handle();
     GameObject* landTemplate = BuildLandTemplate(board);
 
     // Right side: counters, gauge, dice, re-roll
     GameObject* rightArea = Node(mainCanvas, "Right Area", {1370, H / 2, 0}, {800, 820});
-    Counter(rightArea, "Money Panel", "coinIcon", "Money Text", "0", {-250, 300, 0});
-    Counter(rightArea, "Attack Power Panel", "attackPowerIcon", "Attack Power Text", "1-6", {0, 300, 0});
-    engine::Text* turn = Counter(rightArea, "Turn Panel", "turnIcon", "Turn", "0턴", {250, 300, 0});
+    Counter(rightArea, "Money Panel", "coinIcon", "Money Text", "0", {-250, 250, 0});
+    Counter(rightArea, "Attack Power Panel", "attackPowerIcon", "Attack Power Text", "1-6", {0, 250, 0});
+    engine::Text* turn = Counter(rightArea, "Turn Panel", "turnIcon", "Turn", "0턴", {250, 250, 0});
     resetDice->turnText = RefOf(turn);
 
-    GameObject* gagePanel = Node(rightArea, "Attack Gage Panel", {0, 160, 0}, {360, 120});
+    GameObject* gagePanel = Node(rightArea, "Attack Gage Panel", {0, 135, 0}, {360, 120});
     Picture(gagePanel, "Attack Gage Frame", "attackGageFrame", {0, 0, 0}, {360, 120});
     Label(gagePanel, "Attack Gage Title", "공격력", {-110, 0, 0}, {120, 50}, 28, INK);
     engine::Text* gage = Label(gagePanel, "Attack Gage", "0", {50, 0, 0}, {180, 100}, 64, INK);
@@ -224,22 +272,22 @@ void BuildLevel() {
     });
     GameObject* pauseCanvas = ScreenCanvas("Pause Canvas", 100);
     Picture(pauseCanvas, "Pause Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
-    Picture(pauseCanvas, "Pause Panel", "popupPanel", {W / 2, H / 2, 0}, {640, 600});
-    Label(pauseCanvas, "Pause Title", "일시정지", {W / 2, H / 2 + 220, 0}, {400, 80}, 48, INK);
-    engine::Text* stageText = Label(pauseCanvas, "Stage Text", "Stage", {W / 2, H / 2 + 140, 0}, {400, 60}, 36, INK);
+    Picture(pauseCanvas, "Pause Panel", "popupPanel", {W / 2, H / 2, 0}, {640, 660});
+    Label(pauseCanvas, "Pause Title", "일시정지", {W / 2, H / 2 + 250, 0}, {400, 70}, 48, INK);
+    engine::Text* stageText = Label(pauseCanvas, "Stage Text", "Stage", {W / 2, H / 2 + 188, 0}, {400, 50}, 36, INK);
     auto pauseButton = [&](const char* name, const char* sprite, float y, std::function<void()> onClick) {
         PressButton(pauseCanvas, name, sprite, {W / 2, H / 2 + y, 0}, {360, 84}, std::move(onClick));
     };
-    pauseButton("Resume Button", "resumeButton", 40, [pauseRef] {
+    pauseButton("Resume Button", "resumeButton", 85, [pauseRef] {
         if (PauseController* p = pauseRef.Get()) p->HideScreen();
     });
-    pauseButton("Retry Button", "retryButton", -60, [loaderRef] {
+    pauseButton("Retry Button", "retryButton", -10, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->OnClickLoadCurrentScene();
     });
-    pauseButton("Map Button", "mapButton", -160, [loaderRef] {
+    pauseButton("Map Button", "mapButton", -105, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadMapScene();
     });
-    pauseButton("Home Button", "homeButton", -260, [loaderRef] {
+    pauseButton("Home Button", "homeButton", -200, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
     });
     pause->PauseCanvas = pauseCanvas->Handle();

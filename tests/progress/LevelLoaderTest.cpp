@@ -1,0 +1,253 @@
+// Moves between the scenes as built: the first screen, home, the map, the stages, and the stage number
+// they pass on through "currentLevelNumber".
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progress/StartUIController.h"
+#include "tests/core/StageTestKit.h"
+
+class LevelLoaderTest : public StageTest {
+protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        LevelLoader::mainCanvas.Reset();
+        RegisterGameScenes();
+        // A scene with a loader and nothing else: no canvas to fade.
+        engine::SceneManager::Get().Register("Bare", [] {
+            engine::World::Get().CreateObject("Level Loader")->AddComponent<LevelLoader>();
+        });
+    }
+
+    // Opens a scene with the key as given (nullopt: no key) and runs its start steps.
+    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) {
+        if (stage) Prefs().SetInt("currentLevelNumber", *stage);
+        else Prefs().DeleteKey("currentLevelNumber");
+        auto& scenes = engine::SceneManager::Get();
+        scenes.LoadNow(scenes.IndexOf(scene));
+        engine::Engine::RunStarts();
+    }
+
+    static std::string Scene() { return engine::SceneManager::Get().ActiveSceneName(); }
+    static std::optional<int> SavedStage() {
+        if (!Prefs().HasKey("currentLevelNumber")) return std::nullopt;
+        return Prefs().GetInt("currentLevelNumber");
+    }
+    static LevelLoader* Loader() { return engine::World::Get().FindObjectOfType<LevelLoader>(); }
+    static engine::GameObject* Named(std::string_view name) {
+        return engine::World::Get().FindIncludingInactive(name);
+    }
+    static bool PressNamed(std::string_view name) {
+        engine::GameObject* object = Named(name);
+        return object && Press(object);
+    }
+    // A button of the pause screen, opened first as a player would.
+    static bool PressOnPauseScreen(std::string_view name) { return PressNamed("Pause Button") && PressNamed(name); }
+};
+
+TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumber) {
+    struct FlowCase {
+        const char* from;
+        std::optional<int> stageBefore;
+        const char* action;
+        std::function<bool()> act;  // empty: no input at all
+        const char* to;
+        std::optional<int> stageAfter;
+    };
+    const FlowCase cases[] = {
+        {"Splash", 4, "waits", {}, "Start Screen", 4},
+        {"Start Screen", 4, "start button", [] { return PressNamed("Start Button"); }, "Map System", 4},
+        {"Map System", std::nullopt, "flag 1", [] { return PressNamed("Level 1"); }, "Tutorial", 1},
+        {"Map System", std::nullopt, "flag 12", [] { return PressNamed("Level 12"); }, "Level", 12},
+        {"Map System", 9, "flag 2", [] { return PressNamed("Level 2"); }, "Level", 2},
+        {"Level", 4, "next stage", [] { Loader()->OnClickLoadNextLevel(); return true; }, "Level", 5},
+        {"Tutorial", 1, "next stage", [] { Loader()->OnClickLoadNextLevel(); return true; }, "Level", 2},
+        {"Level", 4, "play again", [] { return PressOnPauseScreen("Retry Button"); }, "Level", 4},
+        {"Tutorial", 1, "play again", [] { return PressOnPauseScreen("Retry Button"); }, "Tutorial", 1},
+        {"Level", 4, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, "Map System", std::nullopt},
+        {"Tutorial", 1, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, "Map System",
+         std::nullopt},
+        {"Level", 4, "home", [] { return PressOnPauseScreen("Home Button"); }, "Start Screen", 4},
+        {"Map System", 6, "home", [] { Loader()->LoadHomeScene(); return true; }, "Start Screen", 6},
+    };
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ", " + c.action);
+        Open(c.from, c.stageBefore);
+        ASSERT_NE(Loader(), nullptr);
+        engine::Ref<LevelLoader> before = Loader()->SelfRef(Loader());
+        if (c.act) {
+            ASSERT_TRUE(c.act());
+        }
+        Seconds(2.1f);
+        EXPECT_EQ(Scene(), c.to);
+        EXPECT_EQ(before.Get(), nullptr) << "the scene was not loaded again";
+        EXPECT_EQ(SavedStage(), c.stageAfter);
+        ASSERT_NE(Loader(), nullptr) << "every scene has a loader";
+        EXPECT_EQ(Loader()->currentSceneName, c.to);
+        EXPECT_EQ(Loader()->currentSceneIndex, engine::SceneManager::Get().IndexOf(c.to));
+        EXPECT_EQ(Loader()->GetCurrentLevelNumber(), c.stageAfter.value_or(0));
+        EXPECT_FALSE(Loader()->GetIsGoingToNextLevel()) << "a new scene starts without a next-stage request";
+    }
+}
+
+TEST_F(LevelLoaderTest, FirstScreenMovesOnAfterTwoSecondsWithoutInput) {
+    Open("Splash");
+    EXPECT_EQ(Loader()->timeToWait, 2);
+    Frames(119);
+    EXPECT_EQ(Scene(), "Splash");
+    Frames(1);
+    EXPECT_EQ(Scene(), "Start Screen");
+    Seconds(5);
+    EXPECT_EQ(Scene(), "Start Screen") << "only the first screen moves on by itself";
+}
+
+TEST_F(LevelLoaderTest, FirstScreenWaitsTheTimeItsSceneSets) {
+    auto& scenes = engine::SceneManager::Get();
+    scenes.ClearRegistry();
+    scenes.Register("Intro", [] {
+        engine::World::Get().CreateObject("Level Loader")->AddComponent<LevelLoader>()->timeToWait = 3;
+    });
+    scenes.Register("Start Screen", BuildStartScreen);
+    Open("Intro");
+    Seconds(2.9f);
+    EXPECT_EQ(Scene(), "Intro");
+    Seconds(0.2f);
+    EXPECT_EQ(Scene(), "Start Screen");
+}
+
+TEST_F(LevelLoaderTest, StageNumberIsWrittenOnlyAtTheEndOfTheWindow) {
+    struct WindowCase {
+        const char* from;
+        std::optional<int> stageBefore;
+        const char* action;
+        std::function<void()> act;
+        const char* to;
+        int stageAfter;
+    };
+    const WindowCase cases[] = {
+        {"Map System", std::nullopt, "flag 3", [] { PressNamed("Level 3"); }, "Level", 3},
+        {"Map System", std::nullopt, "flag 1", [] { PressNamed("Level 1"); }, "Tutorial", 1},
+        {"Level", 4, "next stage", [] { Loader()->OnClickLoadNextLevel(); }, "Level", 5},
+        {"Level", 4, "play again", [] { Loader()->LoadCurrentScene(); }, "Level", 4},
+        // No "Main Canvas" group to fade (the home screen) or no canvas at all: the window stays.
+        {"Start Screen", std::nullopt, "stage 7 from home", [] { Loader()->LoadClickedMap(7); }, "Level", 7},
+        {"Bare", std::nullopt, "stage 8 from a bare scene", [] { Loader()->LoadClickedMap(8); }, "Level", 8},
+    };
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ", " + c.action);
+        Open(c.from, c.stageBefore);
+        engine::Ref<LevelLoader> before = Loader()->SelfRef(Loader());
+        c.act();
+        Frames(23);
+        EXPECT_EQ(Scene(), c.from);
+        EXPECT_NE(before.Get(), nullptr);
+        EXPECT_EQ(SavedStage(), c.stageBefore);
+        Frames(1);
+        EXPECT_EQ(Scene(), c.to);
+        EXPECT_EQ(before.Get(), nullptr);
+        EXPECT_EQ(SavedStage(), c.stageAfter);
+    }
+}
+
+TEST_F(LevelLoaderTest, MapCoverFadesInWhileAStageLoads) {
+    Open("Map System");
+    engine::GameObject* cover = LevelLoader::mainCanvas.Get();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover, Named("Main Canvas"));
+    auto* group = cover->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0);
+    ASSERT_TRUE(PressNamed("Level 5"));
+    Frames(12);
+    EXPECT_GT(group->alpha, 0.3f);
+    EXPECT_LT(group->alpha, 1);
+    Frames(11);
+    EXPECT_GT(group->alpha, 0.95f);
+}
+
+TEST_F(LevelLoaderTest, LeavingAStageForTheMapDeletesTheKeyAndReportsTheQuit) {
+    Open("Level", 6);
+    ASSERT_TRUE(PressOnPauseScreen("Map Button"));
+    EXPECT_EQ(Scene(), "Map System");
+    EXPECT_FALSE(Prefs().HasKey("currentLevelNumber"));
+    EXPECT_TRUE(EventLogged(R"("event":"LEVEL_QUIT","params":{"level":"6"})"));
+}
+
+TEST_F(LevelLoaderTest, TutorialReplayIsImmediate) {
+    Open("Tutorial", 1);
+    engine::Ref<LevelLoader> before = Loader()->SelfRef(Loader());
+    ASSERT_TRUE(PressOnPauseScreen("Retry Button"));
+    EXPECT_EQ(before.Get(), nullptr);
+    EXPECT_EQ(Scene(), "Tutorial");
+    EXPECT_EQ(SavedStage(), 1);
+}
+
+TEST_F(LevelLoaderTest, NextStageClickIsRememberedDuringTheWindow) {
+    Open("Level", 4);
+    Loader()->OnClickLoadNextLevel();
+    Frames(12);
+    EXPECT_TRUE(Loader()->GetIsGoingToNextLevel());
+}
+
+TEST_F(LevelLoaderTest, QuitGameAsksTheAppToClose) {
+    Open("Start Screen");
+    EXPECT_FALSE(engine::Engine::QuitRequested());
+    Loader()->QuitGame();
+    EXPECT_TRUE(engine::Engine::QuitRequested());
+}
+
+TEST_F(LevelLoaderTest, HomeStartButtonShowsTheLoadingPictureThenOpensTheMap) {
+    Open("Start Screen");
+    auto* startUi = engine::World::Get().FindObjectOfType<StartUIController>();
+    ASSERT_NE(startUi, nullptr);
+    auto* image = Named("Start Button")->GetComponent<engine::Image>();
+    EXPECT_EQ(startUi->startButtonImage.Get(), image);
+    EXPECT_EQ(startUi->levelLoader.Get(), Loader());
+    EXPECT_EQ(image->sprite, "startButtonImage");
+    auto& scenes = engine::SceneManager::Get();
+    // Inside a frame the load waits for the frame's end, so the picture can be seen.
+    scenes.SetInFrame(true);
+    startUi->ClickStartButton();
+    EXPECT_EQ(image->sprite, "startButtonLoadingImage");
+    EXPECT_EQ(Scene(), "Start Screen");
+    scenes.SetInFrame(false);
+    scenes.ApplyPending();
+    EXPECT_EQ(Scene(), "Map System");
+}
+
+TEST_F(LevelLoaderTest, MapShowsTwentyNumberedFlagsOnScreenThatTakeTouches) {
+    Open("Map System");
+    std::vector<engine::ScreenRect> rects;
+    for (int n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        engine::GameObject* flag = Named("Level " + std::to_string(n));
+        ASSERT_NE(flag, nullptr);
+        ASSERT_NE(flag->GetComponent<engine::Button>(), nullptr);
+        auto* number = flag->GetComponentInChildren<engine::Text>(true);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(number->text, std::to_string(n));
+        EXPECT_TRUE(number->font.empty()) << "numbers use the game's Korean font";
+        engine::ScreenRect r = engine::DrawList::RectOf(flag);
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, LAYOUT_WIDTH);
+        EXPECT_LE(r.y + r.h, LAYOUT_HEIGHT);
+        for (const engine::ScreenRect& other : rects) {
+            bool apart = r.x + r.w <= other.x || other.x + other.w <= r.x || r.y + r.h <= other.y ||
+                         other.y + other.h <= r.y;
+            EXPECT_TRUE(apart) << "flags overlap";
+        }
+        rects.push_back(r);
+        // The see-through cover on top must let the touch through to the flag.
+        EXPECT_EQ(engine::DrawList::Hit(r.Center()), flag);
+    }
+    engine::Vec2 at = engine::DrawList::RectOf(Named("Level 9")).Center();
+    engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
+    Seconds(0.5f);
+    EXPECT_EQ(Scene(), "Level");
+    EXPECT_EQ(SavedStage(), 9);
+}
