@@ -44,6 +44,8 @@ class MixerAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Services::InstallDefaults();
+        // the machine may have no sound card: the dummy driver plays into nothing
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         WriteTone(sounds.Path() / "clickDice.wav", 2);
         WriteTone(sounds.Path() / "gameBGM.wav", 2);
         WriteTone(sounds.Path() / "mainBGM.wav", 2);

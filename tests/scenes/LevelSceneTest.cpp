@@ -14,6 +14,32 @@ const char* const NAMED_OBJECTS[] = {
 
 engine::Vec2 CentreOf(engine::GameObject* object) { return engine::DrawList::RectOf(object).Center(); }
 
+engine::ScreenRect RectOf(const std::string& name) {
+    engine::GameObject* object = engine::World::Get().FindIncludingInactive(name);
+    EXPECT_NE(object, nullptr) << name;
+    return object ? engine::DrawList::RectOf(object) : engine::ScreenRect{};
+}
+
+bool Inside(const engine::ScreenRect& inner, const engine::ScreenRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Overlap(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Where a drawn object comes in the frame's drawing order; -1 when it is not drawn.
+int DrawIndex(const std::vector<engine::DrawItem>& items, const engine::GameObject* object) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].object == object) return static_cast<int>(i);
+    return -1;
+}
+
+// The mats the stage background paints, in screen pixels, y up.
+constexpr engine::ScreenRect BOARD_MAT{120, 34, 760, 760};
+constexpr engine::ScreenRect RIGHT_MAT{990, 34, 760, 760};
+
 void Tap(engine::GameObject* object) {
     engine::Vec2 at = CentreOf(object);
     engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
@@ -123,4 +149,92 @@ TEST_F(LevelSceneTest, TheSameSeedPlaysTheSameStage) {
     };
     EXPECT_EQ(play(42), play(42));
     EXPECT_NE(play(42), play(43));
+}
+
+TEST_F(LevelSceneTest, TheBoardSitsInTheMiddleOfItsMatForEveryWidth) {
+    struct Case {
+        int level;
+        const char* scene;
+        int width;
+    };
+    for (Case c : {Case{1, "Tutorial", 3}, {3, "Level", 4}, {5, "Level", 5}, {7, "Level", 6}, {9, "Level", 7},
+                   {10, "Level", 8}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.level));
+        SetUp();
+        LoadStage(c.level, c.scene);
+        ASSERT_EQ(BlockController::boardWidth, c.width);
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true)) {
+            engine::ScreenRect r = engine::DrawList::RectOf(land->gameObject);
+            left = std::min(left, r.x);
+            bottom = std::min(bottom, r.y);
+            right = std::max(right, r.x + r.w);
+            top = std::max(top, r.y + r.h);
+        }
+        EXPECT_NEAR((left + right) / 2, BOARD_MAT.x + BOARD_MAT.w / 2, 1);
+        EXPECT_NEAR((bottom + top) / 2, BOARD_MAT.y + BOARD_MAT.h / 2, 1);
+        // the castle stands out of the grid; it still stays on the mat
+        EXPECT_TRUE(Inside(engine::DrawList::RectOf(Castle()->backgroundImage.Get()->gameObject), BOARD_MAT));
+        // the lands recorded where they stand once the board is in place
+        EXPECT_NEAR(Block::firstBlockPosition.x, Land(1, 1)->transform().Position().x, 0.01f);
+        EXPECT_NEAR(Block::lastBlockPosition.y, Castle()->transform().Position().y, 0.01f);
+    }
+}
+
+TEST_F(LevelSceneTest, EveryLandShowsItsTileUnderItsOtherPictures) {
+    LoadStage(5);
+    Frames(1);
+    std::vector<engine::DrawItem> items = engine::DrawList::Build();
+    for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true)) {
+        SCOPED_TRACE(std::to_string(land->posX) + "," + std::to_string(land->posY));
+        engine::Transform* tile = land->transform().Find("Land Tile");
+        ASSERT_NE(tile, nullptr);
+        int tileAt = DrawIndex(items, tile->gameObject);
+        ASSERT_GE(tileAt, 0);
+        for (const char* above : {"Background Image", "Special Block Image", "Block Text"}) {
+            int at = DrawIndex(items, land->transform().Find(above)->gameObject);
+            if (at >= 0) EXPECT_GT(at, tileAt) << above;
+        }
+    }
+}
+
+TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
+    LoadStage(3);
+    SetDice({6, 1, 1, 1, 1, 1});
+    Land(1, 1)->SetBlockValue("6");
+    Attack({1}, 1, 1);
+    Seconds(0.2f);
+    engine::GameObject* stamp = Land(1, 1)->ddackBody.Get();
+    ASSERT_TRUE(stamp->ActiveInHierarchy());
+    EXPECT_TRUE(Inside(engine::DrawList::RectOf(stamp), engine::DrawList::RectOf(Land(1, 1)->gameObject)));
+    std::vector<engine::DrawItem> items = engine::DrawList::Build();
+    int stampAt = DrawIndex(items, stamp);
+    ASSERT_GE(stampAt, 0);
+    for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
+        for (const char* part : {"Land Tile", "Background Image", "Block Text"})
+            EXPECT_LT(DrawIndex(items, land->transform().Find(part)->gameObject), stampAt) << part;
+}
+
+TEST_F(LevelSceneTest, PanelsHoldTheirControlsAndTheStageControlsKeepApart) {
+    LoadStage(10);
+    struct Panel {
+        const char* panel;
+        std::vector<const char*> contents;
+    };
+    for (const Panel& p : {Panel{"Pause Panel", {"Pause Title", "Stage Text", "Resume Button", "Retry Button", "Map Button",
+                                                 "Home Button"}},
+                           Panel{"No Dice No Coin Panel", {"No Dice No Coin Text", "Dice Ad Button"}},
+                           Panel{"No Diamond Panel", {"No Diamond Text", "No Diamond Close Button"}}}) {
+        engine::ScreenRect panel = RectOf(p.panel);
+        for (const char* item : p.contents) EXPECT_TRUE(Inside(RectOf(item), panel)) << p.panel << ": " << item;
+    }
+
+    std::vector<std::string> controls = {"Money Panel", "Attack Power Panel", "Turn Panel", "Attack Gage Panel",
+                                         "Money Area", "Pause Button"};
+    for (int n = 1; n <= 6; ++n) controls.push_back("Dice (" + std::to_string(n) + ")");
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] != "Pause Button") EXPECT_TRUE(Inside(RectOf(controls[i]), RIGHT_MAT)) << controls[i];
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(Overlap(RectOf(controls[i]), RectOf(controls[j]))) << controls[i] << " / " << controls[j];
+    }
 }
