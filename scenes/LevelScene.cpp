@@ -5,14 +5,14 @@
 #include "core/AttackGageDisplay.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
+#include "core/Constants.h"
 #include "core/Dice.h"
 #include "core/DiceController.h"
 #include "core/LevelController.h"
-#include "core/Constants.h"
 #include "core/ResetDiceController.h"
-#include "engine/core/SceneManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -28,7 +28,7 @@ namespace {
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
 constexpr float LAND = 44;  // a land's rectangle inside its 46-unit pitch
-// The board side is drawn at twice the layout units; the layout controller scales the board area on top of it.
+// The board side is drawn at twice the layout units; BoardFit scales the board area by the board's width on top of it.
 constexpr float BOARD_SCALE = 2;
 constexpr float LAND_PITCH = 46;
 constexpr int TUTORIAL_BOARD_WIDTH = 3;

@@ -211,8 +211,8 @@ TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
     int stampAt = DrawIndex(items, stamp);
     ASSERT_GE(stampAt, 0);
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
-        for (const char* part : {"Land Tile", "Background Image", "Block Text"})
-            EXPECT_LT(DrawIndex(items, land->transform().Find(part)->gameObject), stampAt) << part;
+        for (engine::Transform* part : land->transform().Children())
+            if (part->gameObject != stamp) EXPECT_LT(DrawIndex(items, part->gameObject), stampAt) << part->gameObject->name;
 }
 
 TEST_F(LevelSceneTest, PanelsHoldTheirControlsAndTheStageControlsKeepApart) {
