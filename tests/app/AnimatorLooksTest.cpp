@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestWorld.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -46,10 +48,7 @@ const Rgb STAGE{28, 26, 36};
 class AnimatorLooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
+        auto& scenes = testkit::FreshWorld();
         scenes.Register("Empty", [] {});
         scenes.LoadNow(0);
         for (auto& l : LOOKS) assets.Write(std::string(l.sprite) + ".svg", apptest::FlatSvg(l.colour));

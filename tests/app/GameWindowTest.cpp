@@ -3,6 +3,8 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "tests/TestWorld.h"
+
 #include "app/window/SdlSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -18,10 +20,7 @@ using namespace scenekit;
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
+        auto& scenes = testkit::FreshWorld();
         scenes.Register("Small", [] {
             GameObject* canvas = ScreenCanvas("Canvas", 0);
             Picture(canvas, "Box", "", {400, 300, 0}, {200, 200}, Color(1, 0, 0, 1));

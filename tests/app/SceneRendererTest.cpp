@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestWorld.h"
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -25,10 +27,7 @@ constexpr int OUT_W = 896, OUT_H = 414;
 class SceneRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
+        auto& scenes = testkit::FreshWorld();
         scenes.Register("Empty", [] {});
         scenes.LoadNow(0);
         assets.Write("red.svg", apptest::FlatSvg("#FF0000"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/TestWorld.h"
+
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -36,10 +38,7 @@ void BuildTestScene() {
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
+        auto& scenes = testkit::FreshWorld();
         scenes.Register("Test", BuildTestScene);
         presses = 0;
     }
