@@ -105,8 +105,7 @@ int ScriptRunner::RunSource(const std::string& source) {
     for (size_t i = 0; ok && i < lines.size(); ++i) ok = Validate(lines[i]);
 
     if (ok) {
-        engine::Log::ClearCapture();
-        engine::Services::Analytics().ClearLines();
+        // the capture holds this run's lines from start-up on, so a script sees what opening the saves said
         for (const Line& line : lines)
             if (!Execute(line)) {
                 ok = false;
