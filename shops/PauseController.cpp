@@ -2,8 +2,11 @@
 
 #include "core/Block.h"
 #include "core/Constants.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Text.h"
 #include "progress/LevelLoader.h"
 
@@ -14,6 +17,15 @@ void PauseController::Start() {
         if (auto* text = object->GetComponentInChildren<engine::Text>(true))
             text->text = "Stage " + std::to_string(loader ? loader->currentLevelNumber : 0);
     HideScreen();
+}
+
+void PauseController::Update() {
+    if (!engine::Input::GetKeyDown("ESCAPE")) return;
+    engine::GameObject* button = engine::World::Get().Find(PAUSE_BUTTON);
+    if (!button) return;
+    engine::Vec2 at = engine::DrawList::RectOf(button).Center();
+    if (engine::DrawList::Hit(at) != button) return;
+    engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
 }
 
 void PauseController::ShowScreen() {

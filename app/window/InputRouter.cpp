@@ -32,15 +32,6 @@ void InputRouter::PauseApp() {
     engine::Services::Saves().Flush();
 }
 
-void InputRouter::PressPauseButton() {
-    // as a finger would: only when the button is on top where it is drawn (an open pause screen covers it)
-    engine::GameObject* button = engine::World::Get().Find(PAUSE_BUTTON);
-    if (!button) return;
-    engine::Vec2 at = engine::DrawList::RectOf(button).Center();
-    if (engine::DrawList::Hit(at) != button) return;
-    engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
-}
-
 void InputRouter::ResumeApp() {
     if (playerInput_) engine::Engine::Resume();
 }
@@ -104,7 +95,6 @@ InputRouter::Outcome InputRouter::Handle(const SDL_Event& event, const PointerMa
             if (name.empty()) break;
             if (event.type == SDL_KEYDOWN) engine::Input::KeyDown(name);
             else engine::Input::KeyUp(name);
-            if (event.type == SDL_KEYDOWN && name == "ESCAPE") PressPauseButton();
             out.input = true;
             break;
         }

@@ -30,8 +30,6 @@ public:
 
     // Script runs show the game but take no touches or keys of the person watching, and the window
     // losing focus does not pause the game under the script's feet: the script says when it pauses.
-    // Escape taps it, in the scenes that have one.
-    static constexpr const char* PAUSE_BUTTON = "Pause Button";
 
     explicit InputRouter(bool playerInput = true) : playerInput_(playerInput) {}
 
@@ -43,7 +41,6 @@ public:
 private:
     void PauseApp();
     void ResumeApp();
-    void PressPauseButton();
     bool Tap(float pixelX, float pixelY, const PointerMapping& mapping);
 
     bool playerInput_;

@@ -198,15 +198,12 @@ TEST_F(InputRouterTest, F11SwitchesFullScreenAndIsNoGameKey) {
     EXPECT_FALSE(router.Handle(apptest::Key(SDL_KEYDOWN, SDLK_F11, true), mapping).fullscreen);
 }
 
-TEST_F(InputRouterTest, EscapeTapsThePauseButtonOnlyWhileNothingCoversIt) {
-    router.Handle(apptest::Key(SDL_KEYDOWN, SDLK_ESCAPE), mapping);
-    EXPECT_EQ(presses["Pause Button"], 1);
+TEST_F(InputRouterTest, EscapeIsAKeyOfTheEngineAndTapsNothingItself) {
+    // the stage's pause screen answers the key; the window only passes it on
+    auto out = router.Handle(apptest::Key(SDL_KEYDOWN, SDLK_ESCAPE), mapping);
+    EXPECT_TRUE(out.input);
     EXPECT_TRUE(engine::Input::GetKeyDown("ESCAPE"));
-    router.Handle(apptest::Key(SDL_KEYUP, SDLK_ESCAPE), mapping);
-
-    engine::World::Get().FindIncludingInactive("Pause Screen")->SetActive(true);
-    router.Handle(apptest::Key(SDL_KEYDOWN, SDLK_ESCAPE), mapping);
-    EXPECT_EQ(presses["Pause Button"], 1);
+    EXPECT_EQ(presses["Pause Button"], 0);
 }
 
 TEST_F(InputRouterTest, GoingToTheBackgroundPausesAndThenFlushesWhatThePauseWrote) {

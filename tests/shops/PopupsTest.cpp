@@ -1,4 +1,6 @@
 // The no-dice-no-coin screen, the pause screen, the no-diamond popup and the special dice screen.
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "shops/DiceShopController.h"
@@ -56,6 +58,23 @@ TEST_F(PopupsTest, PauseScreenNamesTheStageAndComesAndGoes) {
     ASSERT_TRUE(Press(engine::World::Get().Find("Pause Button")));
     EXPECT_TRUE(screen->ActiveSelf());
     EXPECT_EQ(screen->GetComponent<engine::Canvas>()->sortingOrder, 100);
+    ASSERT_TRUE(Press(engine::World::Get().Find("Resume Button")));
+    EXPECT_FALSE(screen->ActiveSelf());
+}
+
+TEST_F(PopupsTest, EscapeWorksThePauseButtonOnlyWhileItIsUncovered) {
+    LoadStage(3);
+    engine::GameObject* screen = engine::World::Get().FindObjectOfType<PauseController>()->PauseCanvas.Get();
+    auto escape = [] {
+        engine::Input::KeyDown("ESCAPE");
+        engine::Engine::Step(1 / 60.0f);
+        engine::Input::KeyUp("ESCAPE");
+        engine::Engine::Step(1 / 60.0f);
+    };
+    escape();
+    EXPECT_TRUE(screen->ActiveSelf());
+    escape();  // the open screen covers the button: Escape does not close or reopen it
+    EXPECT_TRUE(screen->ActiveSelf());
     ASSERT_TRUE(Press(engine::World::Get().Find("Resume Button")));
     EXPECT_FALSE(screen->ActiveSelf());
 }
