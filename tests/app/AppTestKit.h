@@ -16,27 +16,14 @@
 #include "app/window/SdlSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/DrawList.h"
+#include "tests/engine/store/TempDirectory.h"
 
 namespace apptest {
 
 // A fresh folder under the temp folder, removed with its files at the end.
-class TempFolder {
+class TempFolder : public TempDirectory {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dicesiege-app-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-    void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
-
-private:
-    std::filesystem::path path_;
+    void Write(const std::string& name, const std::string& text) const { WriteFile(Path() / name, text); }
 };
 
 // A picture that is one flat colour all over.

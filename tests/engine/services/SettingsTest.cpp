@@ -7,6 +7,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
+#include "tests/engine/store/TempDirectory.h"
 
 namespace {
 
@@ -14,17 +15,15 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Services::InstallDefaults();
-        dir = std::filesystem::temp_directory_path() / ("dicesiege-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         unsetenv("DICESIEGE_TIME_SERVER");
     }
     void TearDown() override {
         engine::Settings::Clear();
         unsetenv("DICESIEGE_TIME_SERVER");
-        std::filesystem::remove_all(dir);
     }
     void Write(const std::string& text) { std::ofstream(dir / engine::Settings::FILE_NAME) << text; }
-    std::filesystem::path dir;
+    TempDirectory temp;
+    const std::filesystem::path& dir = temp.Path();
 };
 
 TEST_F(SettingsTest, FileValuesWithFallbacksAndEnvironmentFirst) {
