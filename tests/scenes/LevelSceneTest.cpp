@@ -193,7 +193,9 @@ TEST_F(LevelSceneTest, EveryLandShowsItsTileUnderItsOtherPictures) {
         ASSERT_GE(tileAt, 0);
         for (const char* above : {"Background Image", "Special Block Image", "Block Text"}) {
             int at = DrawIndex(items, land->transform().Find(above)->gameObject);
-            if (at >= 0) EXPECT_GT(at, tileAt) << above;
+            if (at >= 0) {
+                EXPECT_GT(at, tileAt) << above;
+            }
         }
     }
 }
@@ -212,7 +214,9 @@ TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
     ASSERT_GE(stampAt, 0);
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
         for (engine::Transform* part : land->transform().Children())
-            if (part->gameObject != stamp) EXPECT_LT(DrawIndex(items, part->gameObject), stampAt) << part->gameObject->name;
+            if (part->gameObject != stamp) {
+                EXPECT_LT(DrawIndex(items, part->gameObject), stampAt) << part->gameObject->name;
+            }
 }
 
 TEST_F(LevelSceneTest, PanelsHoldTheirControlsAndTheStageControlsKeepApart) {
@@ -233,7 +237,9 @@ TEST_F(LevelSceneTest, PanelsHoldTheirControlsAndTheStageControlsKeepApart) {
                                          "Money Area", "Pause Button"};
     for (int n = 1; n <= 6; ++n) controls.push_back("Dice (" + std::to_string(n) + ")");
     for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i] != "Pause Button") EXPECT_TRUE(Inside(RectOf(controls[i]), RIGHT_MAT)) << controls[i];
+        if (controls[i] != "Pause Button") {
+            EXPECT_TRUE(Inside(RectOf(controls[i]), RIGHT_MAT)) << controls[i];
+        }
         for (size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(Overlap(RectOf(controls[i]), RectOf(controls[j]))) << controls[i] << " / " << controls[j];
     }
