@@ -12,11 +12,10 @@
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "shops/NoDiceNoCoinController.h"
-#include "special/SpeicalBlockController.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ using Type = Constants::BLOCK_TYPE;
 constexpr engine::Color OPAQUE_WHITE = engine::Color::White();
 constexpr engine::Color CLEAR_WHITE{1, 1, 1, 0};
 const engine::Color DARK_GREY = engine::Color::Rgba(32, 32, 32, 255);
-
-bool InScene(std::string_view sceneName) { return engine::SceneManager::Get().ActiveSceneName() == sceneName; }
 
 // What taking on a special type changes on a land.
 struct SpecialLook {
@@ -116,7 +113,7 @@ void Block::Init() {
     posY = static_cast<int>(local.y) / blockSize;
 }
 
-bool Block::IsLastBlock() const { return blocksType == Type::LAST_BLOCK; }
+bool Block::IsLastBlock() const { return gameObject && BlockController::lastBlock.Get() == gameObject; }
 
 void Block::SetNumberColor(engine::Color color) {
     if (engine::Text* text = blockText.Get()) text->color = color;
@@ -222,7 +219,7 @@ void Block::OnClickButton() {
 }
 
 void Block::ReduceBlockGage(std::string attackGage, bool isItemEffect, bool isBombed) {
-    if (InScene(Constants::SCENE_NAME::TUTORIAL)) HandleTutorialTurn();
+    if (engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::TUTORIAL)) HandleTutorialTurn();
     if (DiceController* dice = diceController.Get()) dice->DestroyDices();
 
     int resultGage = TextNumber::Parse(GetBlockValue()) - TextNumber::Parse(attackGage);
@@ -238,7 +235,7 @@ void Block::ReduceBlockGage(std::string attackGage, bool isItemEffect, bool isBo
     }
 
     if (!isItemEffect && !IsLastBlock()) {
-        if (SpeicalBlockController* special = speicalBlockController.Get()) special->IncreaseLastBlockGage();
+        StageLinks::IncreaseLastBlockGage();
         if (ResetDiceController* turns = resetDiceController.Get()) turns->IncreaseTurnCount();
     }
 
@@ -366,7 +363,7 @@ void Block::ResetDdackDemEffectAnimation() {
 
 void Block::UpdateResetDiceButton() {
     if (ResetDiceController* reset = resetDiceController.Get()) reset->ToggleResetDiceButton();
-    if (NoDiceNoCoinController* screen = noDiceNoCoinController.Get()) screen->ToggleScreen();
+    StageLinks::ToggleNoDiceNoCoinScreen();
 }
 
 void Block::HandleTutorialTurn() {
@@ -400,4 +397,11 @@ int Block::GetTutorialBlocksValue(int x, int y) {
     };
     if (x < 1 || x > 3 || y < 1 || y > 3) return 1;
     return VALUES[y - 1][x - 1];
+}
+
+[[maybe_unused]] static const bool blockStaticsRegistered = engine::StaticState::Register(&Block::ResetStatics);
+
+void Block::ResetStatics() {
+    slotOrder1 = slotOrder2 = relicsAnimationTurn = 0;
+    firstBlockPosition = lastBlockPosition = {};
 }

@@ -59,6 +59,7 @@ public:
     static inline int relicsAnimationTurn = 0;
     static inline engine::Vec3 firstBlockPosition;
     static inline engine::Vec3 lastBlockPosition;
+    static void ResetStatics(); // a fresh run
 
     void Awake() override;
     void Start() override;

@@ -2,8 +2,8 @@
 // Holders that group the parts of a land the scene hands to Block.
 #include <string>
 
-#include "audio/CameraShaker.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -23,6 +23,8 @@ struct BlockComponent {
         engine::Ref<engine::GameObject> backgroundImageRect;
     };
     struct Controller {
-        engine::Ref<CameraShaker> cameraShaker;
+        // The land's CameraShaker. The shaking belongs to the audio folder, which the core never
+        // sees, so the core holds it as a behaviour; the audio folder's code casts it back.
+        engine::Ref<engine::Behaviour> cameraShaker;
     };
 };

@@ -4,15 +4,13 @@
 #include "core/Constants.h"
 #include "core/DiceController.h"
 #include "core/StageLinks.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
-#include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Canvas.h"
-#include "progress/LevelLoader.h"
-#include "progress/StorageController.h"
-#include "special/SpeicalBlockController.h"
 
 namespace {
 
@@ -67,8 +65,6 @@ const LayoutRecord CYCLE_ROWS[CYCLE_LENGTH] = {
     {3, 10, 0, 0, 0, 0, 4, 0, 20}, {0, 0, 0, 0, 0, 8, 0, 0, 10}, {5, 0, 1, 1, 0, 3, 0, 0, 20},
 };
 
-bool InScene(std::string_view sceneName) { return engine::SceneManager::Get().ActiveSceneName() == sceneName; }
-
 // boardWidth / 2, halves rounded to the even neighbour.
 int MiddleOf(int width) {
     int half = width / 2;
@@ -100,7 +96,7 @@ LayoutRecord BlockController::GetCycleRecord(int row) {
 void BlockController::SetBoardType(int currentLevelNumber) {
     boardWidth = boardHeight = MAX_BOARD_WIDTH;
     speicalBlocks.reset();
-    if (!InScene(Constants::SCENE_NAME::LEVEL)) {
+    if (!engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::LEVEL)) {
         boardWidth = boardHeight = TUTORIAL_BOARD_WIDTH;
         return;
     }
@@ -126,18 +122,16 @@ void BlockController::OnApplicationQuit() {
 }
 
 void BlockController::InitBlocks() {
-    LevelLoader* loader = levelLoader.Get();
-    int level = loader ? loader->currentLevelNumber : 0;
+    int level = StageLinks::CurrentLevelNumber();
     SetBoardType(level);
     CreateBlocks();
     engine::Services::Analytics().Log(Constants::ANALYTICS_EVENT::LEVEL_START,
                                       {{std::string(Constants::ANALYTICS_EVENT::LEVEL_PARAM), std::to_string(level)}});
 
-    SpeicalBlockController* special = speicalBlockController.Get();
-    if (StorageController::IsBlocksSaved(level) && !InScene(Constants::SCENE_NAME::TUTORIAL)) {
-        if (special) special->SetSpeicialBlocks(speicalBlocks, false);
-        std::vector<std::string> texts = StorageController::LoadBlocksText(level);
-        std::vector<std::string> types = StorageController::LoadBlocksType(level);
+    std::vector<std::string> texts, types;
+    if (!engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::TUTORIAL) &&
+        StageLinks::LoadSavedBoard(level, texts, types)) {
+        StageLinks::SetSpeicialBlocks(speicalBlocks, false);
         for (size_t i = 0; i < blocks.size(); ++i) {
             engine::GameObject* object = blocks[i].Get();
             Block* land = object ? object->GetComponent<Block>() : nullptr;
@@ -155,8 +149,7 @@ void BlockController::InitBlocks() {
     }
 
     SetBlocksValue(true);
-    if (special) special->SetSpeicialBlocks(speicalBlocks, true);
-    std::vector<std::string> types, texts;
+    StageLinks::SetSpeicialBlocks(speicalBlocks, true);
     types.reserve(blocks.size());
     texts.reserve(blocks.size());
     for (const auto& ref : blocks) {
@@ -165,8 +158,7 @@ void BlockController::InitBlocks() {
         types.push_back(land ? land->GetBlockType() : std::string());
         texts.push_back(land ? land->GetBlockValue() : std::string());
     }
-    StorageController::SaveBlocksType(level, types);
-    StorageController::SaveBlocksText(level, texts);
+    StageLinks::SaveBoard(level, types, texts);
 }
 
 void BlockController::CreateBlocks() {
@@ -188,8 +180,8 @@ void BlockController::CreateBlocks() {
 }
 
 void BlockController::SetBlocksValue(bool setNumber) {
-    bool inTutorial = InScene(Constants::SCENE_NAME::TUTORIAL);
-    bool inLevel = InScene(Constants::SCENE_NAME::LEVEL);
+    bool inTutorial = engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::TUTORIAL);
+    bool inLevel = engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::LEVEL);
     DiceController* dice = diceController.Get();
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true)) {
         land->Init();
@@ -223,13 +215,16 @@ Block* BlockController::GetOneBlock(std::string_view type) const {
 }
 
 void BlockController::SetLastBlock(Block* targetBlock) {
-    generatedLastBlock = targetBlock ? targetBlock->SelfRef(targetBlock) : engine::Ref<Block>();
+    lastBlock = targetBlock ? targetBlock->gameObject->Handle() : engine::Ref<engine::GameObject>();
 }
 
-Block* BlockController::GetLastBlock() const { return generatedLastBlock.Get(); }
+Block* BlockController::GetLastBlock() const {
+    engine::GameObject* castle = lastBlock.Get();
+    return castle ? castle->GetComponent<Block>() : nullptr;
+}
 
 void BlockController::HandleLastBlock(std::string_view blocksType, int resultGage) {
-    Block* castle = generatedLastBlock.Get();
+    Block* castle = GetLastBlock();
     if (!castle) return;
     if (engine::Image* background = castle->backgroundImage.Get()) background->overrideSprite.clear();
     using State = Constants::LAST_BLOCK_STATE;
@@ -240,7 +235,7 @@ void BlockController::HandleLastBlock(std::string_view blocksType, int resultGag
 }
 
 void BlockController::AnimateLastBlock(std::string_view state) {
-    Block* castle = generatedLastBlock.Get();
+    Block* castle = GetLastBlock();
     engine::Animator* animator = castle ? castle->uiAnimator.backgroundImageAnimator.Get() : nullptr;
     if (!animator) return;
     animator->enabled = true;
@@ -270,4 +265,12 @@ void BlockController::RaiseBlock(bool isActive, Block& land, std::string_view ty
         layer->overrideSorting = isActive;
         layer->sortingOrder = isActive ? RAISED_ORDER : RESTING_ORDER;
     }
+}
+
+[[maybe_unused]] static const bool blockControllerStaticsRegistered =
+    engine::StaticState::Register(&BlockController::ResetStatics);
+
+void BlockController::ResetStatics() {
+    boardWidth = boardHeight = boardSize = 1;
+    lastBlock.Reset();
 }

@@ -19,12 +19,14 @@ public:
     std::optional<LayoutRecord> speicalBlocks;
     std::vector<engine::Ref<engine::GameObject>> blocks;  // column by column, row 1 upward
     std::vector<engine::Ref<Block>> createdBlocks;
-    engine::Ref<Block> generatedLastBlock;
 
     static inline int boardWidth = 1;
     static inline int boardHeight = 1;
+    // The castle: the copy made at the last grid position. The one place the castle is known;
+    // SetLastBlock, GetLastBlock and Block::IsLastBlock all read it.
     static inline engine::Ref<engine::GameObject> lastBlock;
     static inline int boardSize = 1;
+    static void ResetStatics(); // a fresh run
 
     void Start() override;
     void OnApplicationQuit() override;

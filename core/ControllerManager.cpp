@@ -1,28 +1,55 @@
 #include "core/ControllerManager.h"
 
-#include "audio/CameraShaker.h"
+#include <array>
+
 #include "core/BlockController.h"
 #include "core/Constants.h"
 #include "core/DiceController.h"
 #include "core/ResetDiceController.h"
-#include "progress/LevelLoader.h"
-#include "shops/NoDiceNoCoinController.h"
-#include "special/SpeicalBlockController.h"
+#include "engine/core/StaticState.h"
 
-// Each kind joins the fill list once its class exists.
+namespace {
+
+using Slot = ControllerManager::Slot;
+
+std::array<ControllerManager::Filler, static_cast<size_t>(Slot::COUNT)>& Fillers() {
+    static std::array<ControllerManager::Filler, static_cast<size_t>(Slot::COUNT)> fillers = [] {
+        std::array<ControllerManager::Filler, static_cast<size_t>(Slot::COUNT)> core{};
+        core[static_cast<size_t>(Slot::DICE_CONTROLLER)] =
+            ControllerManager::FillerOf<&ControllerManager::diceController>();
+        core[static_cast<size_t>(Slot::BLOCK_CONTROLLER)] =
+            ControllerManager::FillerOf<&ControllerManager::blockController>();
+        core[static_cast<size_t>(Slot::RESET_DICE_CONTROLLER)] =
+            ControllerManager::FillerOf<&ControllerManager::resetDiceController>();
+        return core;
+    }();
+    return fillers;
+}
+
+ControllerManager::ShakerFinder& CameraShakerFinder() {
+    static ControllerManager::ShakerFinder finder = nullptr;
+    return finder;
+}
+
+[[maybe_unused]] const bool registryResetRegistered = engine::StaticState::Register(&ControllerManager::ResetRegistry);
+
+} // namespace
+
+void ControllerManager::SetSlotFiller(Slot slot, Filler filler) {
+    if (slot == Slot::COUNT) return;
+    Fillers()[static_cast<size_t>(slot)] = filler;
+}
+
+void ControllerManager::SetCameraShakerFinder(ShakerFinder finder) { CameraShakerFinder() = finder; }
+
 void ControllerManager::FillRegistry() {
-    FillSlot(levelLoader);
-    FillSlot(diceController);
-    FillSlot(blockController);
-    FillSlot(noDiceNoCoinController);
-    FillSlot(speicalBlockController);
-    FillSlot(resetDiceController);
+    for (Filler filler : Fillers())
+        if (filler) filler();
 }
 
 void ControllerManager::RenewCameraShakers() {
     cameraShakersForPlate.clear();
-    for (CameraShaker* shaker : engine::World::Get().FindObjectsOfType<CameraShaker>())
-        cameraShakersForPlate.push_back(engine::Ref<CameraShaker>(shaker->gameObject->Id(), shaker));
+    if (ShakerFinder finder = CameraShakerFinder()) cameraShakersForPlate = finder();
 }
 
 void ControllerManager::Awake() {

@@ -53,11 +53,42 @@ public:
     static void RenewCameraShakers();
     static void ResetRegistry();  // empties every slot (a fresh run)
 
+    // The slots, in the order they are filled. The core fills its own kinds; the folder that owns
+    // any other kind hands the registry a filler for its slot (the core never sees those classes).
+    enum class Slot {
+        LEVEL_LOADER,
+        DICE_CONTROLLER,
+        BLOCK_CONTROLLER,
+        ITEM_CONTROLLER,
+        NO_DICE_NO_COIN_CONTROLLER,
+        SPEICAL_BLOCK_CONTROLLER,
+        STATISTICS_CONTROLLER,
+        RESET_DICE_CONTROLLER,
+        UI_CONTROLLER,
+        HEART_SHOP_CONTROLLER,
+        ITEM_SHOP_CONTROLLER,
+        START_CONTROLLER,
+        NEW_HEART_CONTROLLER,
+        DIAMOND_CONTROLLER,
+        REWARD_CONTROLLER,
+        COUNT
+    };
+    using Filler = void (*)();
+    static void SetSlotFiller(Slot slot, Filler filler);
+    // Finds every camera shaker of the scene (the audio folder owns the kind).
+    using ShakerFinder = std::vector<engine::Ref<CameraShaker>> (*)();
+    static void SetCameraShakerFinder(ShakerFinder finder);
+
     // Stores the one active object of kind T in the scene, if the slot is empty.
     template <class T>
     static void FillSlot(engine::Ref<T>& slot) {
         if (slot) return;
         if (T* found = engine::World::Get().FindObjectOfType<T>()) slot = engine::Ref<T>(found->gameObject->Id(), found);
+    }
+    // A filler for a slot: FillerOf<&ControllerManager::levelLoader>().
+    template <auto SlotField>
+    static Filler FillerOf() {
+        return [] { FillSlot(*SlotField); };
     }
 
 protected:

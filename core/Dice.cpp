@@ -7,11 +7,11 @@
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "shops/NoDiceNoCoinController.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ void Dice::ResetDice() {
     SetDiceRollAnimation();
     isDestroyed = false;
     // a die coming back may free a player who was stuck
-    if (NoDiceNoCoinController* screen = noDiceNoCoinController.Get()) screen->ToggleScreen();
+    StageLinks::ToggleNoDiceNoCoinScreen();
 }
 
 void Dice::ResetDice(int timesNumber) {
@@ -168,3 +168,7 @@ int Dice::GetTutorialDiceNumber(std::string_view diceName) {
         if (name == diceName) return number;
     return 1;
 }
+
+[[maybe_unused]] static const bool diceStaticsRegistered = engine::StaticState::Register(&Dice::ResetStatics);
+
+void Dice::ResetStatics() { isSound = true; }

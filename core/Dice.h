@@ -25,6 +25,7 @@ public:
     bool isDestroyed = false;
 
     static inline bool isSound = true;
+    static void ResetStatics(); // a fresh run
 
     void Start() override;
     bool ScriptProperty(std::string_view name, std::string& out) const override;

@@ -10,7 +10,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "progress/LevelLoader.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ engine::Analytics::Params LevelParams(int level) {
 
 void LevelController::Start() {
     engine::World& world = engine::World::Get();
-    if (auto* loader = world.FindObjectOfType<LevelLoader>()) levelLoader = loader->SelfRef(loader);
     if (engine::GameObject* intro = world.FindIncludingInactive(Name::STAGE_INTRO)) stageIntro = intro->Handle();
     if (engine::GameObject* number = world.FindIncludingInactive(Name::STAGE_NUMBER)) stageTextObject = number->Handle();
     Show(winLabel, false);
@@ -37,10 +35,7 @@ void LevelController::Start() {
     if (stageIntro) AnimateStageIntro();
 }
 
-int LevelController::LevelNumber() const {
-    LevelLoader* loader = levelLoader.Get();
-    return loader ? loader->currentLevelNumber : 0;
-}
+int LevelController::LevelNumber() const { return StageLinks::CurrentLevelNumber(); }
 
 void LevelController::AnimateStageIntro() {
     engine::GameObject* banner = stageIntro.Get();

@@ -3,8 +3,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/routine/Routine.h"
 
-class LevelLoader;
-
 class LevelController : public engine::Behaviour {
     ENGINE_COMPONENT(LevelController)
 public:
@@ -14,7 +12,6 @@ public:
     engine::Ref<engine::GameObject> buttonsInLoseScreen;
     engine::Ref<engine::GameObject> stageIntro;
     engine::Ref<engine::GameObject> stageTextObject;
-    engine::Ref<LevelLoader> levelLoader;
 
     void Start() override;
 

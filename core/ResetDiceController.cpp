@@ -14,9 +14,6 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "progress/LevelLoader.h"
-#include "shops/NoDiceNoCoinController.h"
-#include "special/SpeicalBlockController.h"
 
 namespace {
 
@@ -29,11 +26,6 @@ constexpr int TURN_OF_REROLL_IN_TUTORIAL = 19;
 engine::Ref<engine::Text> SceneText(std::string_view name) {
     engine::GameObject* object = engine::World::Get().FindIncludingInactive(name);
     return object ? object->GetRef<engine::Text>() : engine::Ref<engine::Text>();
-}
-
-template <class T>
-engine::Ref<T> RefOf(T* component) {
-    return component ? component->SelfRef(component) : engine::Ref<T>();
 }
 
 }  // namespace
@@ -52,16 +44,13 @@ void ResetDiceController::SetSpeicalDice(const std::vector<Dice*>& dices) {
 
 void ResetDiceController::Start() {
     engine::World& world = engine::World::Get();
-    levelLoader = RefOf(world.FindObjectOfType<LevelLoader>());
-    noDiceNoCoinController = RefOf(world.FindObjectOfType<NoDiceNoCoinController>(true));
-    blockController = RefOf(world.FindObjectOfType<BlockController>());
+    blockController = engine::RefOf(world.FindObjectOfType<BlockController>());
     if (engine::GameObject* area = world.FindIncludingInactive(Stage::MONEY_AREA)) moneyArea = area->Handle();
     costText = SceneText(Stage::COST_TEXT);
     moneyText = SceneText(Stage::MONEY_TEXT);
     attackPowerText = SceneText(Stage::ATTACK_POWER_TEXT);
 
-    LevelLoader* loader = levelLoader.Get();
-    SetMoney(GetStartingMoney(loader ? loader->currentLevelNumber : 0));
+    SetMoney(GetStartingMoney(StageLinks::CurrentLevelNumber()));
     SetCost(cost);
     SetAttackPower(attackPower);
     if (engine::SceneManager::Get().ActiveSceneName() == Constants::SCENE_NAME::LEVEL) DisableResetDiceButton();
@@ -86,7 +75,7 @@ void ResetDiceController::ResetDices() {
     }
     if (rolled > 0) IncreaseTurnCount();
     ToggleResetDiceButton();
-    if (SpeicalBlockController* special = ControllerManager::speicalBlockController.Get()) special->IncreaseLastBlockGage();
+    StageLinks::IncreaseLastBlockGage();
     if (auto* gage = engine::World::Get().FindObjectOfType<AttackGageDisplay>()) gage->SumAttackGage();
 }
 
@@ -139,7 +128,7 @@ void ResetDiceController::AddMoneyAfterKill() { SetMoney(GetCurrentMoney() + 1);
 void ResetDiceController::AddMoney(int targetAmount) {
     SetMoney(GetCurrentMoney() + targetAmount);
     if (GetCurrentMoney() < cost) return;
-    if (NoDiceNoCoinController* screen = noDiceNoCoinController.Get()) screen->ToggleScreen();
+    StageLinks::ToggleNoDiceNoCoinScreen();
     ToggleResetDiceButton();
 }
 

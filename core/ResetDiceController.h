@@ -6,8 +6,6 @@
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Text.h"
 
-class LevelLoader;
-class NoDiceNoCoinController;
 class BlockController;
 class Dice;
 
@@ -23,8 +21,6 @@ public:
     engine::Ref<engine::Text> attackPowerText;
     int cost = 5;
     int attackPower = 6;
-    engine::Ref<LevelLoader> levelLoader;
-    engine::Ref<NoDiceNoCoinController> noDiceNoCoinController;
     engine::Ref<BlockController> blockController;
 
     void Start() override;

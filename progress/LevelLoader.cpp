@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -97,3 +98,8 @@ void LevelLoader::FadeInMainCanvas() {
     if (!canvas) return;
     if (auto* group = canvas->GetComponent<engine::CanvasGroup>()) engine::Tweens::Fade(*group, 1, LOAD_WINDOW);
 }
+
+[[maybe_unused]] static const bool levelLoaderStaticsRegistered =
+    engine::StaticState::Register(&LevelLoader::ResetStatics);
+
+void LevelLoader::ResetStatics() { mainCanvas.Reset(); }

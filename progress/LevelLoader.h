@@ -17,6 +17,7 @@ public:
 
     // The scene's "Main Canvas", faded in before a stage loads.
     static inline engine::Ref<engine::GameObject> mainCanvas;
+    static void ResetStatics(); // a fresh run
 
     // The window between the click and the load, in which the screen fades and the buttons wait.
     static constexpr float LOAD_WINDOW = 0.4f;

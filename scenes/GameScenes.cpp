@@ -2,6 +2,7 @@
 #include "scenes/Scenes.h"
 
 void RegisterGameScenes() {
+    LinkGame();
     auto& scenes = engine::SceneManager::Get();
     scenes.ClearRegistry();
     scenes.Register("Splash", BuildFirstScreen);

@@ -41,11 +41,6 @@ const Color INK = Color::Rgba(60, 40, 30);
 const Color LAND_NUMBER = Color::Rgba(120, 110, 100);
 const Color DIM = Color::Rgba(0, 0, 0, 150);
 
-template <class T>
-engine::Ref<T> RefOf(T* component) {
-    return component ? component->SelfRef(component) : engine::Ref<T>();
-}
-
 // Centres the board on the mat for its width, and sizes it by its width on the stage. It starts before the board,
 // so the lands already stand in their places when they record their positions.
 class BoardFit : public engine::Behaviour {
@@ -107,14 +102,14 @@ GameObject* BuildLandTemplate(GameObject* board) {
     caption->raycastTarget = false;
     ddackBody->SetActive(false);
 
-    block->backgroundImage = RefOf(background);
-    block->uiImage.backgroundImage = RefOf(background);
-    block->uiAnimator.backgroundImageAnimator = RefOf(backgroundAnimator);
+    block->backgroundImage = engine::RefOf(background);
+    block->uiImage.backgroundImage = engine::RefOf(background);
+    block->uiAnimator.backgroundImageAnimator = engine::RefOf(backgroundAnimator);
     block->uiTransform.backgroundImageRect = background->gameObject->Handle();
-    block->_controller.cameraShaker = RefOf(shaker);
-    block->backgroundImageWrapper = RefOf(wrapper);
-    block->specialBlockImage = RefOf(emblem);
-    block->blockText = RefOf(number);
+    block->_controller.cameraShaker = engine::RefOf(shaker);
+    block->backgroundImageWrapper = engine::RefOf(wrapper);
+    block->specialBlockImage = engine::RefOf(emblem);
+    block->blockText = engine::RefOf(number);
     block->ddackBody = ddackBody->Handle();
     for (size_t i = 0; i < block->ddackCaptionImages.size(); ++i)
         block->ddackCaptionImages[i] = "ddackCaption" + std::to_string(i);
@@ -156,12 +151,12 @@ engine::Canvas* BuildDice(GameObject* parent) {
         auto* sound = die->AddComponent<engine::AudioSource>();
         dice->unclickedDiceImage = "unclickedDiceImage";
         dice->clickedDiceImage = "clickedDiceImage";
-        dice->clickSound = RefOf(sound);
-        engine::Ref<Dice> self = RefOf(dice);
+        dice->clickSound = engine::RefOf(sound);
+        engine::Ref<Dice> self = engine::RefOf(dice);
         PressButton(die, "Image", "unclickedDiceImage", {0, 0, 0}, {110, 110}, [self] {
             if (Dice* d = self.Get()) d->OnClickButton();
         });
-        dice->diceText = RefOf(Label(die, "Number Text", "0", {0, 0, 0}, {110, 110}, 48, Color(0, 0, 0, 1)));
+        dice->diceText = engine::RefOf(Label(die, "Number Text", "0", {0, 0, 0}, {110, 110}, 48, Color(0, 0, 0, 1)));
     }
     return layer;
 }
@@ -177,9 +172,10 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 }  // namespace
 
 void BuildLevel() {
+    LinkGame();
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
-    engine::Ref<LevelLoader> loaderRef = RefOf(loader);
+    engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
 
     GameObject* controllers = Node(nullptr, "Stage Controllers");
     auto* diceController = controllers->AddComponent<DiceController>();
@@ -221,7 +217,7 @@ void BuildLevel() {
     Counter(rightArea, "Money Panel", "coinIcon", "Money Text", "0", {-250, 250, 0});
     Counter(rightArea, "Attack Power Panel", "attackPowerIcon", "Attack Power Text", "1-6", {0, 250, 0});
     engine::Text* turn = Counter(rightArea, "Turn Panel", "turnIcon", "Turn", "0턴", {250, 250, 0});
-    resetDice->turnText = RefOf(turn);
+    resetDice->turnText = engine::RefOf(turn);
 
     GameObject* gagePanel = Node(rightArea, "Attack Gage Panel", {0, 135, 0}, {360, 120});
     Picture(gagePanel, "Attack Gage Frame", "attackGageFrame", {0, 0, 0}, {360, 120});
@@ -229,9 +225,9 @@ void BuildLevel() {
     engine::Text* gage = Label(gagePanel, "Attack Gage", "0", {50, 0, 0}, {180, 100}, 64, INK);
     gage->gameObject->AddComponent<AttackGageDisplay>();
 
-    diceController->dicesCanvas = RefOf(BuildDice(rightArea));
+    diceController->dicesCanvas = engine::RefOf(BuildDice(rightArea));
 
-    engine::Ref<ResetDiceController> resetRef = RefOf(resetDice);
+    engine::Ref<ResetDiceController> resetRef = engine::RefOf(resetDice);
     engine::Button* reroll = PressButton(rightArea, "Money Area", "resetDiceButton", {0, -210, 0}, {340, 110}, [resetRef] {
         if (ResetDiceController* r = resetRef.Get()) r->OnClickButton();
     });
@@ -265,7 +261,7 @@ void BuildLevel() {
     // Pause: the button stays above the no-dice-no-coin screen, the screen above everything
     GameObject* pauseObject = Node(nullptr, "Pause Controller");
     auto* pause = pauseObject->AddComponent<PauseController>();
-    engine::Ref<PauseController> pauseRef = RefOf(pause);
+    engine::Ref<PauseController> pauseRef = engine::RefOf(pause);
     GameObject* topBar = ScreenCanvas("Top Canvas", 60);
     PressButton(topBar, "Pause Button", "pauseButton", {W - 70, H - 70, 0}, {88, 88}, [pauseRef] {
         if (PauseController* p = pauseRef.Get()) p->ShowScreen();

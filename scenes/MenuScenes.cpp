@@ -22,16 +22,12 @@ constexpr float FIRST_FLAG_Y = 580;
 // Where the number sits on the flag's cloth, from the flag's centre.
 constexpr Vec3 FLAG_NUMBER_AT = {13, 31, 0};
 
-template <class T>
-engine::Ref<T> RefOf(T* component) {
-    return component ? component->SelfRef(component) : engine::Ref<T>();
-}
-
 LevelLoader* AddLevelLoader() { return Node(nullptr, "Level Loader")->AddComponent<LevelLoader>(); }
 
 }  // namespace
 
 void BuildFirstScreen() {
+    LinkGame();
     AddLevelLoader()->timeToWait = 2;
     GameObject* canvas = ScreenCanvas("Main Canvas", 0);
     Picture(canvas, "Background", "bg_splash", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
@@ -39,10 +35,11 @@ void BuildFirstScreen() {
 }
 
 void BuildStartScreen() {
+    LinkGame();
     AddLevelLoader();
     auto* startUi = Node(nullptr, "Start UI Controller")->AddComponent<StartUIController>();
     startUi->startButtonLoadingImage = "startButtonLoadingImage";
-    engine::Ref<StartUIController> startUiRef = RefOf(startUi);
+    engine::Ref<StartUIController> startUiRef = engine::RefOf(startUi);
 
     GameObject* canvas = ScreenCanvas("Main Canvas", 0);
     Picture(canvas, "Background", "bg_start", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
@@ -56,8 +53,9 @@ void BuildStartScreen() {
 
 // A plain page of the twenty first stages, until the scrolling stage map takes its place.
 void BuildMapSystem() {
+    LinkGame();
     LevelLoader* loader = AddLevelLoader();
-    engine::Ref<LevelLoader> loaderRef = RefOf(loader);
+    engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
 
     GameObject* map = ScreenCanvas("Map Canvas", 0);
     Picture(map, "Background", "mapViewImage", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});

@@ -8,8 +8,12 @@ void BuildMapSystem();
 void BuildLevel();
 void BuildTutorial();
 
-// Registers every scene with the engine, in build order.
+// Registers every scene with the engine, in build order (and links the game together).
 void RegisterGameScenes();
+
+// Gives the stage core the hooks and registry slots of the folders above it. Every scene builder
+// calls it first, so a scene works however it was registered; calling it again changes nothing.
+void LinkGame();
 
 // The logical screen the scenes are laid out for; the window scales it.
 constexpr int LAYOUT_WIDTH = 1792;

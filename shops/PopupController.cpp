@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/StaticState.h"
 
 void PopupController::Start() {
     // a popup remembered from an earlier scene is gone with it and reads as missing
@@ -12,4 +13,12 @@ void PopupController::Start() {
 
 void PopupController::ToggleNoDiamondPopup(bool isActive) {
     if (engine::GameObject* popup = noDiamondPopup.Get()) popup->SetActive(isActive);
+}
+
+[[maybe_unused]] static const bool popupControllerStaticsRegistered =
+    engine::StaticState::Register(&PopupController::ResetStatics);
+
+void PopupController::ResetStatics() {
+    noDiamondPopup.Reset();
+    heartShopSiblingIndex = 0;
 }

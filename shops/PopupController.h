@@ -8,6 +8,7 @@ public:
     // Shared by every popup controller of the scene.
     static inline engine::Ref<engine::GameObject> noDiamondPopup;
     static inline int heartShopSiblingIndex = 0;
+    static void ResetStatics(); // a fresh run
 
     void Start() override;
     static void ToggleNoDiamondPopup(bool isActive);

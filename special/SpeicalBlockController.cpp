@@ -8,6 +8,7 @@
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "progress/LevelLoader.h"
 
 namespace {
@@ -95,3 +96,6 @@ void SpeicalBlockController::IncreaseLastBlockGage() {
     if (shown.empty()) return;
     land->SetBlockValue(TextNumber::Format(TextNumber::Parse(shown) + 1));
 }
+
+[[maybe_unused]] static const bool speicalBlockControllerStaticsRegistered =
+    engine::StaticState::Register(&SpeicalBlockController::ResetCounts);

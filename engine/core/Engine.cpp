@@ -2,6 +2,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@ void Engine::Reset() {
     Time::Reset();
     Input::Reset();
     Screen::Reset();
+    StaticState::ResetAll();
     paused_ = false;
     quitRequested_ = false;
 }

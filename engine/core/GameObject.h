@@ -114,6 +114,12 @@ Ref<T> Component::SelfRef(T* self) const {
     return self ? Ref<T>(self->gameObject->Id(), self) : Ref<T>();
 }
 
+// A reference to a component that follows its own object; empty for null.
+template <class T>
+[[nodiscard]] Ref<T> RefOf(T* component) {
+    return component ? component->SelfRef(component) : Ref<T>();
+}
+
 template <class T>
 void CloneMap::Remap(Ref<T>& ref) const {
     T* raw = ref.Raw();

@@ -24,6 +24,7 @@ public:
     bool LoadNow(int buildIndex);
 
     [[nodiscard]] std::string ActiveSceneName() const;
+    [[nodiscard]] bool IsActiveScene(std::string_view name) const { return ActiveSceneName() == name; }
     [[nodiscard]] int ActiveSceneIndex() const { return activeIndex_; }
     [[nodiscard]] int SceneCount() const { return static_cast<int>(scenes_.size()); }
     [[nodiscard]] int IndexOf(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "scenes/Scenes.h"
 
 using namespace engine;
 using ::testing::ElementsAre;
@@ -43,7 +44,7 @@ class ControllerManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        ControllerManager::ResetRegistry();
+        LinkGame();
         SceneManager::Get().ClearRegistry();
         boardSlot.Reset();
         steps.clear();

@@ -39,9 +39,7 @@ protected:
 
     void SetUp() override {
         engine::Engine::Reset();
-        ControllerManager::ResetRegistry();
         engine::Services::InstallDefaults();
-        ResetGameStatics();
         auto& scenes = engine::SceneManager::Get();
         scenes.ClearRegistry();
         scenes.Register("Start Screen", [] {});
@@ -49,17 +47,6 @@ protected:
         scenes.Register("Level", BuildLevel);
         scenes.Register("Tutorial", BuildTutorial);
         engine::Random::Seed(1);
-    }
-
-    static void ResetGameStatics() {
-        BlockController::boardWidth = BlockController::boardHeight = BlockController::boardSize = 1;
-        BlockController::lastBlock.Reset();
-        SpeicalBlockController::ResetCounts();
-        Block::slotOrder1 = Block::slotOrder2 = Block::relicsAnimationTurn = 0;
-        Block::firstBlockPosition = Block::lastBlockPosition = {};
-        Dice::isSound = true;
-        PopupController::noDiamondPopup.Reset();
-        PopupController::heartShopSiblingIndex = 0;
     }
 
     static engine::PreferenceStore& Prefs() { return engine::Services::Preferences(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Hands the stage core what the audio and feedback folder owns: the camera shakers of a scene.
+void LinkAudio();

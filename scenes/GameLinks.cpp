@@ -1,0 +1,12 @@
+#include "audio/AudioLinks.h"
+#include "progress/ProgressLinks.h"
+#include "scenes/Scenes.h"
+#include "shops/ShopsLinks.h"
+#include "special/SpecialLinks.h"
+
+void LinkGame() {
+    LinkAudio();
+    LinkProgress();
+    LinkSpecial();
+    LinkShops();
+}
