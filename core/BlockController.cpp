@@ -17,8 +17,6 @@ namespace {
 constexpr int MAX_BOARD_WIDTH = 8;
 constexpr int TUTORIAL_BOARD_WIDTH = 3;
 constexpr int FIRST_TABLE_STAGE = 2;
-constexpr int LAST_TABLE_STAGE = 20;
-constexpr int CYCLE_LENGTH = 30;
 constexpr int RAISED_ORDER = 20;
 constexpr int RESTING_ORDER = 5;
 
@@ -52,7 +50,7 @@ const StageRow STAGE_ROWS[] = {
 };
 
 // Stages 21 and above take row N mod 30; every board of the cycle is 8 x 8.
-const LayoutRecord CYCLE_ROWS[CYCLE_LENGTH] = {
+const LayoutRecord CYCLE_ROWS[BlockController::CYCLE_LENGTH] = {
     {2, 0, 2, 2, 2, 0, 4, 4, 100}, {2, 2, 2, 2, 1, 1, 0, 0, 20}, {2, 3, 0, 0, 2, 1, 0, 3, 20},
     {3, 2, 1, 0, 0, 2, 0, 0, 20},  {0, 0, 0, 0, 10, 10, 0, 0, 20}, {1, 0, 3, 3, 2, 1, 0, 0, 30},
     {5, 1, 0, 0, 1, 1, 0, 0, 20},  {3, 3, 1, 0, 0, 1, 1, 1, 20}, {0, 0, 0, 0, 20, 0, 0, 0, 20},

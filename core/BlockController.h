@@ -55,6 +55,9 @@ public:
         std::string_view newLandKey;
     };
     [[nodiscard]] static BoardType GetBoardType(int currentLevelNumber);
+    // Stages past the table repeat a cycle of boards: stage N takes row N mod CYCLE_LENGTH.
+    static constexpr int LAST_TABLE_STAGE = 20;
+    static constexpr int CYCLE_LENGTH = 30;
     // Row m of the cycle that stages 21 and above repeat (m = N mod 30).
     [[nodiscard]] static LayoutRecord GetCycleRecord(int row);
 

@@ -1,11 +1,13 @@
 #include "progress/LevelLoader.h"
 
+#include "core/BlockController.h"
 #include "core/Constants.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/Tween.h"
@@ -16,7 +18,36 @@ using Key = Constants::PREFERENCE_KEY;
 using Scene = Constants::SCENE_NAME;
 constexpr std::string_view START_SCREEN = "Start Screen";
 constexpr std::string_view MAIN_CANVAS = "Main Canvas";
+
+// The stage of the cycle's first round (21 to 50) with the same board as the given one.
+int InFirstRoundOfCycle(int stage) {
+    constexpr int first = BlockController::LAST_TABLE_STAGE + 1;
+    return first + (stage - first) % BlockController::CYCLE_LENGTH;
+}
+
+std::string Saved(int stored) {
+    return "the saved \"" + std::string(Key::CURRENT_LEVEL_NUMBER) + "\" " + std::to_string(stored);
+}
 }  // namespace
+
+int LevelLoader::PlayableStageNumber(int stored) {
+    if (stored < 0) {
+        engine::Log::Warn("stage number: " + Saved(stored) + " is no stage; reading it as missing (0)");
+        return 0;
+    }
+    if (stored > MAX_STAGE_NUMBER) {
+        int stage = InFirstRoundOfCycle(stored);
+        engine::Log::Warn("stage number: " + Saved(stored) + " is past the last stage " +
+                          std::to_string(MAX_STAGE_NUMBER) + "; playing stage " + std::to_string(stage) +
+                          ", which has the same board");
+        return stage;
+    }
+    return stored;
+}
+
+int LevelLoader::NextStageNumber(int stage) {
+    return stage < MAX_STAGE_NUMBER ? stage + 1 : InFirstRoundOfCycle(stage) + 1;
+}
 
 // Background music and the layout controller's start-button and heart-use looks join these moves
 // once those controllers are in the game; until then their steps are skipped.
@@ -26,7 +57,7 @@ void LevelLoader::Awake() {
     engine::SceneManager& scenes = engine::SceneManager::Get();
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
-    currentLevelNumber = engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0);
+    currentLevelNumber = PlayableStageNumber(engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0));
     if (currentSceneIndex == 0) StartCoroutine(LoadSceneAfterWaiting());
 }
 
@@ -57,7 +88,7 @@ void LevelLoader::OnClickLoadNextLevel() {
 // The next stage is always a "Level", also after the tutorial.
 void LevelLoader::LoadNextLevel() {
     if (!CanUseHeart()) return;
-    StartCoroutine(LoadStageAfterWindow(currentLevelNumber + 1, std::string(Scene::LEVEL)));
+    StartCoroutine(LoadStageAfterWindow(NextStageNumber(currentLevelNumber), std::string(Scene::LEVEL)));
 }
 
 void LevelLoader::LoadCurrentScene() {

@@ -22,6 +22,15 @@ public:
     // The window between the click and the load, in which the screen fades and the buttons wait.
     static constexpr float LOAD_WINDOW = 0.4f;
 
+    // The highest stage number taken as it stands: over 3,000 rounds of the stage cycle, more than anyone
+    // plays, and far from where a sum on it could overflow.
+    static constexpr int MAX_STAGE_NUMBER = 99999;
+    // The stored stage number as a stage to play: a negative one reads as missing (0), one past
+    // MAX_STAGE_NUMBER as the stage of the cycle's first round with the same board; each with one log line.
+    [[nodiscard]] static int PlayableStageNumber(int stored);
+    // The stage after this one; past MAX_STAGE_NUMBER it goes on in the cycle's first round.
+    [[nodiscard]] static int NextStageNumber(int stage);
+
     void Awake() override;
 
     [[nodiscard]] std::string GetCurrentSceneName() const;

@@ -35,18 +35,11 @@ constexpr const char* TABLE_OF_QUERY[] = {"prefs", "prefs", "prefs", "saves", "s
 static_assert(std::size(QUERIES) == static_cast<size_t>(SqliteDatabase::Query::COUNT));
 static_assert(std::size(TABLE_OF_QUERY) == std::size(QUERIES));
 
-// Failures that say nothing about the file's content: moving it aside would only hide good progress.
-bool LeavesFileInPlace(int code) {
-    switch (code & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_READONLY:
-    case SQLITE_FULL:
-        return true;
-    default:
-        return false;
-    }
+// Only SQLite's own verdict on the bytes makes a file damaged. Anything else (a full disk, an I/O error,
+// a lock, no memory) says nothing about its content: moving it aside would only hide good progress.
+bool MeansDamagedFile(int code) {
+    int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 bool ExistsAt(const std::filesystem::path& path) {
@@ -89,6 +82,16 @@ void SyncDirectory(const std::filesystem::path& file) {
     }
 }
 
+// SQLite words every I/O failure alike; the system's error says which it was (a full disk, for one).
+std::string Described(sqlite3* handle, int code, std::string message) {
+    int primary = code & 0xFF;
+    int systemError = handle != nullptr ? sqlite3_system_errno(handle) : 0;
+    if (systemError != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL)) {
+        message += " (" + std::string(std::strerror(systemError)) + ")";
+    }
+    return message;
+}
+
 bool Execute(sqlite3* handle, const char* sql, std::string& error, int& code) {
     char* message = nullptr;
     code = sqlite3_exec(handle, sql, nullptr, nullptr, &message);
@@ -122,9 +125,9 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
         return database;
     }
     bool leftovers = ExistsAt(file) || ExistsAt(WithSuffix(file, "-wal"));
-    if (!leftovers || LeavesFileInPlace(failure.code)) {
+    if (!leftovers || !MeansDamagedFile(failure.code)) {
         Log::Error("store: cannot open " + file.string() + ": " + failure.message +
-                   "; progress of this run is kept in memory only");
+                   (leftovers ? "; the file is left as it is" : "") + "; progress of this run is kept in memory only");
         return nullptr;
     }
     std::filesystem::path moved = MoveAside(file);
@@ -149,7 +152,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::TryOpen(const std::filesystem::p
     sqlite3* handle = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
-        failure = {code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code)};
+        failure = {code, Described(handle, code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code))};
         sqlite3_close(handle);
         return nullptr;
     }
@@ -168,7 +171,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::TryOpen(const std::filesystem::p
         code = sqlite3_step(statement);
     }
     if (code != SQLITE_ROW) {
-        failure = {code, sqlite3_errmsg(handle)};
+        failure = {code, Described(handle, code, sqlite3_errmsg(handle))};
         sqlite3_finalize(statement);
         return nullptr;
     }
@@ -181,7 +184,7 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::TryOpen(const std::filesystem::p
     // Commits reach the log file without waiting for the disk; Flush waits for it.
     std::string message;
     if (!Execute(handle, "PRAGMA synchronous = NORMAL", message, code) || !Execute(handle, SCHEMA, message, code)) {
-        failure = {code, message};
+        failure = {code, Described(handle, code, message)};
         return nullptr;
     }
     if (!database->Prepare(failure, false)) {
@@ -199,7 +202,7 @@ bool SqliteDatabase::Check(Failure& failure) {
         code = sqlite3_step(statement);
     }
     if (code != SQLITE_ROW) {
-        failure = {code, sqlite3_errmsg(handle)};
+        failure = {code, Described(handle, code, sqlite3_errmsg(handle))};
         sqlite3_finalize(statement);
         return false;
     }
@@ -213,7 +216,13 @@ bool SqliteDatabase::Check(Failure& failure) {
         return false;
     }
     // Tables of our names but another shape make it someone else's file.
-    return Prepare(failure, true);
+    if (!Prepare(failure, true)) {
+        if ((failure.code & 0xFF) == SQLITE_ERROR) {
+            failure = {SQLITE_NOTADB, "not this game's tables: " + failure.message};
+        }
+        return false;
+    }
+    return true;
 }
 
 bool SqliteDatabase::Prepare(Failure& failure, bool existingTablesOnly) {
@@ -223,7 +232,7 @@ bool SqliteDatabase::Prepare(Failure& failure, bool existingTablesOnly) {
         }
         int code = sqlite3_prepare_v3(handle, QUERIES[i], -1, SQLITE_PREPARE_PERSISTENT, &statements[i], nullptr);
         if (code != SQLITE_OK) {
-            failure = {code, sqlite3_errmsg(handle)};
+            failure = {code, Described(handle, code, sqlite3_errmsg(handle))};
             return false;
         }
     }

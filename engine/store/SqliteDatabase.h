@@ -18,9 +18,10 @@ public:
 
     enum class Query { PREF_GET, PREF_SET, PREF_DELETE, SAVE_GET, SAVE_PUT, SAVE_DELETE, COUNT };
 
-    // Opens or creates the file. A file that cannot be read as our database is renamed to
+    // Opens or creates the file. A file that is damaged or not our database is renamed to
     // FILE.corrupt-UNIXTIME (never overwritten) with one log line, and a fresh one is created in its place.
-    // nullptr, with a log line, when not even that can be opened.
+    // Any other failure (a full disk, an I/O error, a lock) leaves the file as it is.
+    // nullptr, with one log line, when no database can be had.
     [[nodiscard]] static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
 
     ~SqliteDatabase();

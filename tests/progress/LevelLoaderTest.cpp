@@ -1,9 +1,11 @@
 // Moves between the scenes as built: the first screen, home, the map, the stages, and the stage number
 // they pass on through "currentLevelNumber".
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "engine/services/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
@@ -91,6 +93,55 @@ TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumber) {
         EXPECT_EQ(Loader()->currentSceneIndex, engine::SceneManager::Get().IndexOf(c.to));
         EXPECT_EQ(Loader()->GetCurrentLevelNumber(), c.stageAfter.value_or(0));
         EXPECT_FALSE(Loader()->GetIsGoingToNextLevel()) << "a new scene starts without a next-stage request";
+    }
+}
+
+TEST_F(LevelLoaderTest, AStoredStageNumberOutOfRangeIsReadAsAStageOfTheGame) {
+    constexpr int LAST = LevelLoader::MAX_STAGE_NUMBER;
+    struct StoredCase {
+        int stored;
+        int stage; // played and shown
+        int next;
+        bool logged;
+    };
+    const StoredCase cases[] = {
+        {-5, 0, 1, true},
+        {std::numeric_limits<int>::min(), 0, 1, true},
+        {0, 0, 1, false},
+        {12, 12, 13, false},
+        {150, 150, 151, false},
+        // past the last stage: the stage of the cycle's first round with the same board (row N mod 30)
+        {LAST, LAST, 40, false},
+        {LAST + 1, 40, 41, true},
+        {std::numeric_limits<int>::max(), 37, 38, true},
+    };
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        engine::Log::ClearCapture();
+        Open("Level", c.stored);
+
+        EXPECT_EQ(Loader()->GetCurrentLevelNumber(), c.stage);
+        std::string shown = "Stage " + std::to_string(c.stage);
+        EXPECT_EQ(Named("Stage Text")->GetComponentInChildren<engine::Text>(true)->text, shown) << "pause screen";
+        EXPECT_EQ(Named("Stage Number")->GetComponentInChildren<engine::Text>(true)->text, shown) << "banner";
+        BlockController::BoardType board = BlockController::GetBoardType(c.stage);
+        EXPECT_EQ(BlockController::boardWidth, board.width);
+        EXPECT_EQ(Board()->speicalBlocks, board.record);
+        if (c.stored > LAST) {
+            EXPECT_EQ(board.record, BlockController::GetCycleRecord(c.stored % BlockController::CYCLE_LENGTH));
+        }
+        std::vector<std::string> lines;
+        for (const std::string& line : engine::Log::Lines()) {
+            if (line.find("currentLevelNumber") != std::string::npos) lines.push_back(line);
+        }
+        EXPECT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged && !lines.empty()) {
+            EXPECT_NE(lines[0].find(std::to_string(c.stored)), std::string::npos) << lines[0];
+        }
+
+        Loader()->OnClickLoadNextLevel();
+        Seconds(0.5f);
+        EXPECT_EQ(SavedStage(), c.next);
     }
 }
 

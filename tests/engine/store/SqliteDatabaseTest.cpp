@@ -13,6 +13,8 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "engine/store/SqliteSaveStore.h"
+#include "tests/engine/store/FaultyDisk.h"
+#include "tests/engine/store/SmallFileSystem.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace engine {
@@ -37,6 +39,31 @@ protected:
             }
         }
         return found;
+    }
+
+    // A player's progress, written and closed the way the game does it.
+    void WriteProgress() const {
+        std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
+        ASSERT_NE(database, nullptr);
+        SqlitePreferenceStore(database).SetInt("HeartAmount", 2);
+        SqliteSaveStore(database).SaveInt("diamondAmount", 120);
+        SqliteSaveStore(database).SaveList("blockByLevelType3", {"", "광산", "", "마왕성"});
+    }
+    void ExpectProgress() const {
+        std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
+        ASSERT_NE(database, nullptr);
+        EXPECT_EQ(SqlitePreferenceStore(database).GetInt("HeartAmount", 5), 2);
+        EXPECT_EQ(SqliteSaveStore(database).LoadInt("diamondAmount"), 120);
+        EXPECT_EQ(SqliteSaveStore(database).LoadList("blockByLevelType3"), (List{"", "광산", "", "마왕성"}));
+    }
+    // The one line an open that keeps the file where it is logs.
+    void ExpectLeftInPlaceLine(std::string_view cause) const {
+        auto lines = Log::Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(File().string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("the file is left as it is"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept in memory only"), std::string::npos) << lines[0];
     }
 
 public:
@@ -284,6 +311,63 @@ TEST_F(SqliteDatabaseTest, ALockedFileIsLeftInPlace) {
     std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(SqlitePreferenceStore(database).GetInt("HeartAmount"), 2);
+}
+
+struct Fault {
+    const char* name;
+    FaultyDisk::Call call;
+    int code;
+    const char* logged;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+class SqliteDatabaseFaultTest : public SqliteDatabaseTest, public testing::WithParamInterface<Fault> {};
+
+TEST_P(SqliteDatabaseFaultTest, AHealthyFileStaysWhereItIsWhenTheDiskFails) {
+    ASSERT_NO_FATAL_FAILURE(WriteProgress());
+    std::string original = TempDirectory::ReadFile(File());
+    Log::ClearCapture();
+    {
+        FaultyDisk disk(GetParam().call, GetParam().code);
+        EXPECT_EQ(SqliteDatabase::Open(File()), nullptr);
+        EXPECT_GT(disk.Hits(), 0) << "the fault was never reached";
+    }
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(TempDirectory::ReadFile(File()), original) << "the file must keep every byte";
+    ExpectLeftInPlaceLine(GetParam().logged);
+    // Once the disk works again the progress is all there.
+    ExpectProgress();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SqliteDatabaseFaultTest,
+                         testing::Values(Fault{"SharedMemoryCannotGrow", FaultyDisk::Call::SHARED_MEMORY,
+                                               SQLITE_IOERR_SHMSIZE, "disk I/O error (Input/output error)"},
+                                         Fault{"ReadFails", FaultyDisk::Call::READ, SQLITE_IOERR_READ,
+                                               "disk I/O error (Input/output error)"},
+                                         Fault{"LockFails", FaultyDisk::Call::LOCK, SQLITE_IOERR_LOCK,
+                                               "disk I/O error (Input/output error)"},
+                                         Fault{"LogCannotBeOpened", FaultyDisk::Call::OPEN_LOG, SQLITE_CANTOPEN,
+                                               "unable to open database file (Input/output error)"}),
+                         [](const testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteDatabaseTest, AFullDiskAtStartUpLeavesTheFileWhereItIs) {
+    SmallFileSystem disk(directory.Path());
+    if (!disk.WhyNotMounted().empty()) {
+        GTEST_SKIP() << "no small file system to fill up: " << disk.WhyNotMounted();
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteProgress());
+    std::string original = TempDirectory::ReadFile(File());
+    ASSERT_TRUE(disk.Fill());
+    Log::ClearCapture();
+
+    EXPECT_EQ(SqliteDatabase::Open(File()), nullptr);
+
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(TempDirectory::ReadFile(File()), original);
+    ExpectLeftInPlaceLine(std::strerror(ENOSPC));
+    disk.Empty();
+    ExpectProgress();
 }
 
 TEST_F(SqliteDatabaseTest, NoPlaceForAFileGivesNothing) {

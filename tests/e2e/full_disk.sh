@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A full disk at start-up leaves a healthy save where it is: the run keeps its progress in memory and
+# says so, and once there is room again every saved value is back.
+# Needs a small file system to fill: mounted in a mount namespace of its own (as root, or in a user
+# namespace where the system allows one); exits 77 (skipped) where it cannot.
+set -u
+binary=$1
+if [ -z "${DICESIEGE_FULL_DISK_INSIDE:-}" ]; then
+    if [ "$(id -u)" = 0 ]; then
+        namespace=(--mount --propagation private)
+    else
+        namespace=(--user --map-root-user --mount --propagation private)
+    fi
+    if ! unshare "${namespace[@]}" true 2>/dev/null; then
+        echo "skipped: cannot make a mount namespace to mount a small file system in"
+        exit 77
+    fi
+    DICESIEGE_FULL_DISK_INSIDE=1 exec unshare "${namespace[@]}" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+data=$work/data
+mkdir "$data"
+trap 'umount "$data" 2>/dev/null; rm -rf "$work"' EXIT
+if ! mount -t tmpfs -o size=200k tmpfs "$data" 2>/dev/null; then
+    echo "skipped: cannot mount a 200 KB tmpfs"
+    exit 77
+fi
+run() { "$binary" --headless --script "$work/$1.script" --data-dir "$data"; }
+
+cat > "$work/play.script" <<'SCRIPT'
+pref set HeartAmount 3
+save set diamondAmount 77
+SCRIPT
+run play || exit 1
+cp "$data/dicesiege.db" "$work/saved.db"
+
+dd if=/dev/zero of="$data/filler" bs=4k 2>/dev/null
+cat > "$work/full.script" <<'SCRIPT'
+expect log contains "No space left on device"
+expect log contains "the file is left as it is"
+expect log contains "kept in memory only"
+expect pref HeartAmount == missing
+pref set HeartAmount 4
+expect pref HeartAmount == 4
+SCRIPT
+run full || exit 1
+if ls "$data"/dicesiege.db.corrupt-* >/dev/null 2>&1; then
+    echo "the healthy save was moved aside"
+    exit 1
+fi
+cmp -s "$data/dicesiege.db" "$work/saved.db" || { echo "the save changed on the full disk"; exit 1; }
+
+rm "$data/filler"
+cat > "$work/again.script" <<'SCRIPT'
+expect pref HeartAmount == 3
+expect save diamondAmount == 77
+SCRIPT
+run again
