@@ -8,7 +8,7 @@ scripts/install-deps.sh
 if [ "${1:-}" = "--tsan" ]; then
   # Suites whose code runs on more than one thread, by name: a test runs when its suite's name
   # starts with one of these (RasterWorkerTest, WorkerTimerTest, ...). Add a thread-using suite here.
-  THREAD_SUITES=(RasterWorker WorkerTimer Heart Reward)
+  THREAD_SUITES=(RasterWorker WorkerTimer MixerAudioBackend Heart Reward)
   pattern="(^|/)($(IFS='|'; echo "${THREAD_SUITES[*]}"))[A-Za-z0-9_]*\\."
   build_dir=${TSAN_BUILD_DIR:-build-tsan}
   cmake -S . -B "$build_dir" -DDICESIEGE_TSAN=ON >/dev/null

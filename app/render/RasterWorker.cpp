@@ -78,7 +78,11 @@ void RasterWorker::Submit(uint64_t ticket, std::string svg, int width, int heigh
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({ticket, std::move(svg), width, height});
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (!thread_.joinable())
+            thread_ = std::thread([this] {
+                Run();
+                SDL_TLSCleanup(); // SDL frees its per-thread state (the error text) by itself only on threads it made
+            });
     }
     wake_.notify_one();
 }
