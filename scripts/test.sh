@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 if [ "${1:-}" = "--tsan" ]; then
-  # Suites whose code runs on more than one thread, by name: a test runs when its suite's name
-  # starts with one of these (RasterWorkerTest, WorkerTimerTest, ...). Add a thread-using suite here.
+  # Suites whose code runs on more than one thread: a test runs when its suite's name starts with one
+  # of these, also behind an instantiation prefix (RasterWorkerTest.*, Drivers/MixerAudioBackendNoDeviceTest.*).
+  # A new suite that uses threads goes into this list.
   THREAD_SUITES=(RasterWorker WorkerTimer MixerAudioBackend Heart Reward)
   pattern="(^|/)($(IFS='|'; echo "${THREAD_SUITES[*]}"))[A-Za-z0-9_]*\\."
   build_dir=${TSAN_BUILD_DIR:-build-tsan}
