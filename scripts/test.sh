@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite (unit tests and game scripts).
+# With --tsan: builds into build-tsan under ThreadSanitizer and runs only the suites that use threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+if [ "${1:-}" = "--tsan" ]; then
+  # Suites whose code runs on more than one thread: a test runs when its suite's name starts with one
+  # of these, also behind an instantiation prefix (RasterWorkerTest.*, Drivers/MixerAudioBackendNoDeviceTest.*).
+  # A new suite that uses threads goes into this list.
+  THREAD_SUITES=(RasterWorker WorkerTimer MixerAudioBackend Heart Reward)
+  pattern="(^|/)($(IFS='|'; echo "${THREAD_SUITES[*]}"))[A-Za-z0-9_]*\\."
+  build_dir=${TSAN_BUILD_DIR:-build-tsan}
+  cmake -S . -B "$build_dir" -DDICESIEGE_TSAN=ON >/dev/null
+  BUILD_DIR=$build_dir scripts/build.sh --target dicesiege_tests
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+  exec ctest --test-dir "$build_dir" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600 -R "$pattern" \
+    --no-tests=error
+fi
+
 scripts/build.sh --target dicesiege dicesiege_tests dicesiege_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/audio/AlsaMessages.h"
 #include "engine/services/Log.h"
 
 namespace audio {
@@ -18,7 +19,10 @@ int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(const std::filesystem::path& soundDir) {
     std::unique_ptr<MixerAudioBackend> mixer(new MixerAudioBackend(soundDir));
     MixerAudioBackend* self = mixer.get();
-    mixer->opener_ = std::thread([self] { self->OpenDevice(); });
+    mixer->opener_ = std::thread([self] {
+        self->OpenDevice();
+        SDL_TLSCleanup(); // SDL frees its per-thread state (the error text) by itself only on threads it made
+    });
     return mixer;
 }
 
@@ -31,6 +35,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(const std::filesystem
 }
 
 void MixerAudioBackend::OpenDevice() {
+    // without a sound card the library would fill the terminal while SDL tries it
+    AlsaMessages::Hold();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         deviceError_ = std::string("no sound device (") + SDL_GetError() + ")";
     } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
@@ -40,6 +46,9 @@ void MixerAudioBackend::OpenDevice() {
         Mix_AllocateChannels(CHANNELS);
         deviceOk_ = true;
     }
+    std::vector<std::string> held = AlsaMessages::Release();
+    if (deviceOk_)
+        for (const std::string& message : held) engine::Log::Info("audio: ALSA: " + message);
     opened_.store(true, std::memory_order_release);
 }
 
@@ -48,7 +57,7 @@ void MixerAudioBackend::Poll() {
     if (opener_.joinable()) opener_.join();
     if (!deviceOk_) {
         state_ = State::Failed;
-        engine::Log::Warn("audio: " + deviceError_ + "; playing silently");
+        engine::Log::Info("audio: sound is off: " + deviceError_);
         return;
     }
     state_ = State::Ready;

@@ -4,6 +4,16 @@
 
 namespace render {
 
+namespace {
+// What the SVG loader makes (byte order R, G, B, A) and what comes back.
+constexpr Uint32 SURFACE_FORMATS[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
+} // namespace
+
+RasterWorker::RasterWorker() {
+    for (Uint32 format : SURFACE_FORMATS)
+        if (SDL_PixelFormat* held = SDL_AllocFormat(format)) formats_.push_back(held);
+}
+
 RasterWorker::~RasterWorker() {
     {
         std::lock_guard lock(mutex_);
@@ -14,6 +24,7 @@ RasterWorker::~RasterWorker() {
     if (thread_.joinable()) thread_.join();
     for (Result& r : finished_)
         if (r.surface) SDL_FreeSurface(r.surface);
+    for (SDL_PixelFormat* held : formats_) SDL_FreeFormat(held);
 }
 
 SDL_Surface* RasterWorker::Rasterise(const std::string& svg, int width, int height, std::string& error) {
@@ -67,7 +78,11 @@ void RasterWorker::Submit(uint64_t ticket, std::string svg, int width, int heigh
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back({ticket, std::move(svg), width, height});
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (!thread_.joinable())
+            thread_ = std::thread([this] {
+                Run();
+                SDL_TLSCleanup(); // SDL frees its per-thread state (the error text) by itself only on threads it made
+            });
     }
     wake_.notify_one();
 }

@@ -22,7 +22,7 @@ public:
         std::string error;
     };
 
-    RasterWorker() = default;
+    RasterWorker();
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
     ~RasterWorker();
@@ -50,6 +50,11 @@ private:
     };
     void Run();
 
+    // SDL keeps one pixel-format block per format for every surface of it, under a lock of its own
+    // that orders nothing in our code. The blocks of the worker's surfaces are made here on the
+    // owner's thread before the worker starts and freed after it has ended: the worker never makes
+    // one that the owner's own surfaces would then read with nothing of ours in between.
+    std::vector<SDL_PixelFormat*> formats_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;

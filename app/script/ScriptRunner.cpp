@@ -379,7 +379,7 @@ static std::string ReadSave(const std::string& key) {
 bool ScriptRunner::Check(const Line& line, const std::string& actual, const std::string& op,
                          const std::string& expected) {
     bool held;
-    double x, y;
+    double x = 0, y = 0;
     bool numeric = ParseNumber(actual, x) && ParseNumber(expected, y);
     if (op == "contains") held = actual.find(expected) != std::string::npos;
     else if (op == "!contains") held = actual.find(expected) == std::string::npos;

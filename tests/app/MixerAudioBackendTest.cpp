@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -96,15 +98,80 @@ TEST_F(MixerAudioBackendTest, AClipWithoutAFileIsSilentAndLoggedOnce) {
     EXPECT_FALSE(mixer->IsPlaying(music));
 }
 
-TEST_F(MixerAudioBackendTest, NoSoundDeviceMeansSilenceWithOneLine) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
-    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
-    EXPECT_FALSE(mixer);
-    EXPECT_EQ(Mentions("playing silently"), 1);
+// Sets an environment variable for the length of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (before_) {
+            setenv(name_, before_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+struct NoDevice {
+    const char* driver;
+    bool inBackground; // opened on a thread while frames go on, as in the window
+};
+
+void PrintTo(const NoDevice& d, std::ostream* out) { *out << d.driver << (d.inBackground ? " in the background" : ""); }
+
+class MixerAudioBackendNoDeviceTest : public MixerAudioBackendTest, public ::testing::WithParamInterface<NoDevice> {};
+
+// A first run on a machine without a sound card: the sound library keeps its own messages to itself and
+// one line of ours says that sound is off.
+TEST_P(MixerAudioBackendNoDeviceTest, OneLineSaysSoundIsOff) {
+    ScopedEnv driver("SDL_AUDIODRIVER", GetParam().driver);
+    engine::Log::ClearCapture();
+    testing::internal::CaptureStderr();
+    std::unique_ptr<audio::MixerAudioBackend> mixer;
+    bool silent = false;
+    if (GetParam().inBackground) {
+        mixer = audio::MixerAudioBackend::Start(sounds.Path());
+        for (int frame = 0; frame < 1000 && mixer->Opening(); ++frame) {
+            mixer->Poll();
+            SDL_Delay(10);
+        }
+        EXPECT_FALSE(mixer->Opening());
+        silent = mixer->Silent();
+    } else {
+        mixer = audio::MixerAudioBackend::Open(sounds.Path());
+        silent = !mixer;
+    }
+    std::string printed = testing::internal::GetCapturedStderr();
+    if (!silent) GTEST_SKIP() << "a sound device opens with the " << GetParam().driver << " driver here";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("sound is off"), std::string::npos) << printed;
+    EXPECT_EQ(Mentions("sound is off"), 1);
+    EXPECT_EQ(Mentions("audio"), 1);
+    if (mixer) {
+        // silent, but the game goes on asking
+        int music = mixer->Play("mainBGM", true, 1);
+        EXPECT_TRUE(mixer->IsPlaying(music));
+        EXPECT_FALSE(mixer->IsPlaying(mixer->Play("clickDice", false, 1)));
+    }
 }
+
+// alsa on a machine without a card is where the library itself used to print
+INSTANTIATE_TEST_SUITE_P(Drivers, MixerAudioBackendNoDeviceTest,
+                         ::testing::Values(NoDevice{"no-such-driver", false}, NoDevice{"alsa", false},
+                                           NoDevice{"alsa", true}),
+                         [](const ::testing::TestParamInfo<NoDevice>& info) {
+                             std::string name =
+                                 std::string(info.param.driver) + (info.param.inBackground ? "_background" : "");
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -1,0 +1,138 @@
+#include "app/render/RasterWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "scenes/SceneKit.h"
+#include "tests/TestWorld.h"
+#include "tests/app/AppTestKit.h"
+
+// Run by scripts/test.sh --tsan: a missing ordering between the worker and the main thread fails there.
+
+namespace {
+
+using apptest::Near;
+using apptest::Rgb;
+
+const Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255};
+
+const std::string HALVES =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
+    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#FF0000\"/>"
+    "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#0000FF\"/></svg>";
+
+// The right half is left bare.
+const std::string LEFT_HALF_GREEN =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">"
+    "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#00FF00\"/></svg>";
+
+Rgb ArgbAt(SDL_Surface* s, int x, int y) {
+    Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+// The window's case: the background sharpens on the worker while the main thread keeps drawing
+// frames, each with a picture it has not rasterised before.
+TEST(RasterWorkerTest, TheMainThreadDrawsNewPicturesWhileTheWorkerRasterises) {
+    using namespace scenekit;
+    auto& scenes = testkit::FreshWorld();
+    scenes.Register("Empty", [] {});
+    scenes.LoadNow(0);
+    apptest::TempFolder assets;
+    assets.Write("halves.svg", HALVES);
+    const Rgb colours[] = {GREEN, RED, BLUE};
+    const char* inks[] = {"#00FF00", "#FF0000", "#0000FF"};
+    constexpr int STICKERS = 24;
+    for (int i = 0; i < STICKERS; ++i)
+        assets.Write("sticker" + std::to_string(i) + ".svg", apptest::FlatSvg(inks[i % 3]));
+
+    apptest::Offscreen target(1792, 828, assets.Path());
+    target.scene->SetProgressive(true);
+    GameObject* canvas = ScreenCanvas("Canvas", 0);
+    engine::Image* halves = Picture(canvas, "Halves", "halves", {896, 414, 0}, {1792, 828});
+    target.Draw();
+    ASSERT_TRUE(target.scene->Sprites().Pending()) << "the background must come from the worker";
+
+    std::vector<engine::Image*> stickers;
+    for (int i = 0; i < STICKERS; ++i) {
+        float x = 60 + float(i % 12) * 140, y = 700 - float(i / 12) * 140;
+        stickers.push_back(Picture(canvas, "Sticker" + std::to_string(i), "sticker" + std::to_string(i), {x, y, 0},
+                                   {60 + float(i), 60 + float(i)}));
+        target.Draw();
+        EXPECT_TRUE(Near(target.At(stickers.back()->gameObject), colours[i % 3]))
+            << "sticker " << i << " drawn while the worker rasterises";
+    }
+
+    target.scene->Sprites().Finish();
+    EXPECT_FALSE(target.scene->Sprites().Pending());
+    target.Draw();
+    SDL_Rect b = target.Box(halves->gameObject);
+    EXPECT_TRUE(Near(apptest::PixelAt(target.surface, b.x + b.w / 2 - 2, 400), RED, 2)) << "sharp at the edge";
+    EXPECT_TRUE(Near(apptest::PixelAt(target.surface, b.x + b.w / 2 + 2, 400), BLUE, 2));
+    for (int i = 0; i < STICKERS; ++i) EXPECT_TRUE(Near(target.At(stickers[i]->gameObject), colours[i % 3]));
+}
+
+TEST(RasterWorkerTest, FinishedRastersComeBackUnderTheirTickets) {
+    struct Case {
+        std::string svg;
+        bool read, opaque;
+        Rgb left, right;
+    };
+    const std::map<uint64_t, Case> cases = {
+        {7, {HALVES, true, true, RED, BLUE}},
+        {8, {LEFT_HALF_GREEN, true, false, GREEN, {}}},
+        // empty: on other unreadable text the SVG loader itself leaks, which the address sanitizer reports
+        {9, {"", false, false, {}, {}}},
+    };
+    window::SdlSession session{0};
+    render::RasterWorker worker;
+    for (const auto& [ticket, c] : cases) worker.Submit(ticket, c.svg, 40, 20);
+    worker.WaitIdle();
+    EXPECT_FALSE(worker.Busy());
+    std::vector<render::RasterWorker::Result> results = worker.TakeFinished();
+    ASSERT_EQ(results.size(), cases.size());
+    for (render::RasterWorker::Result& r : results) {
+        SCOPED_TRACE(r.ticket);
+        ASSERT_TRUE(cases.count(r.ticket));
+        const Case& c = cases.at(r.ticket);
+        ASSERT_EQ(r.surface != nullptr, c.read) << r.error;
+        EXPECT_EQ(r.error.empty(), c.read);
+        EXPECT_EQ(r.opaque, c.opaque);
+        if (!r.surface) continue;
+        EXPECT_EQ(r.surface->w, 40);
+        EXPECT_EQ(r.surface->h, 20);
+        EXPECT_TRUE(Near(ArgbAt(r.surface, 5, 10), c.left, 2));
+        if (c.opaque) {
+            EXPECT_TRUE(Near(ArgbAt(r.surface, 35, 10), c.right, 2));
+        }
+        SDL_FreeSurface(r.surface);
+    }
+    EXPECT_TRUE(worker.TakeFinished().empty());
+}
+
+// Leaving a scene drops the worker at any point of its work: queued pictures are dropped and
+// finished ones nobody took are freed with it.
+TEST(RasterWorkerTest, DestroyedAtAnyPointFreesWhatItHolds) {
+    window::SdlSession session{0};
+    enum class Until { Submitted, OneTaken, AllFinished };
+    for (Until until : {Until::Submitted, Until::OneTaken, Until::AllFinished}) {
+        render::RasterWorker worker;
+        for (uint64_t ticket = 1; ticket <= 4; ++ticket) worker.Submit(ticket, HALVES, 800, 400);
+        if (until == Until::OneTaken) {
+            std::vector<render::RasterWorker::Result> taken;
+            while (taken.empty()) {
+                taken = worker.TakeFinished();
+                SDL_Delay(1);
+            }
+            for (auto& r : taken) SDL_FreeSurface(r.surface);
+        } else if (until == Until::AllFinished) {
+            worker.WaitIdle();
+        }
+    }
+}
+
+} // namespace
