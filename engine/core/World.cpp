@@ -135,7 +135,9 @@ void World::AwakenSubtree(GameObject* object) {
     if (buildDepth_ > 0) return;  // EndBuild awakens them
     for (auto& c : object->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(b);
-    for (Transform* child : object->transform.Children()) AwakenSubtree(child->gameObject);
+    // A copy: a child may move itself when it wakes (to the front, as a popup does) or leave.
+    for (Transform* child : std::vector<Transform*>(object->transform.Children()))
+        if (child->Parent() == &object->transform) AwakenSubtree(child->gameObject);
 }
 
 void World::EnableSubtree(GameObject* object, bool enable) {
@@ -154,9 +156,9 @@ void World::EnableSubtree(GameObject* object, bool enable) {
             b->OnDisable();
         }
     }
-    for (Transform* child : object->transform.Children()) {
+    for (Transform* child : std::vector<Transform*>(object->transform.Children())) {
         GameObject* go = child->gameObject;
-        if (go->activeSelf_) EnableSubtree(go, enable);
+        if (child->Parent() == &object->transform && go->activeSelf_) EnableSubtree(go, enable);
     }
 }
 
@@ -243,7 +245,7 @@ void World::ApplyDestroys() {
                 g->destroyNotified_ = true;
                 for (auto& c : g->components_)
                     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
-                for (Transform* child : g->transform.Children()) notify(child->gameObject);
+                for (Transform* child : std::vector<Transform*>(g->transform.Children())) notify(child->gameObject);
             };
             notify(o);
         }
