@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/services/Log.h"
+
 namespace engine {
 
 namespace {
@@ -315,13 +317,25 @@ static GameObject* FindIn(GameObject* o, std::string_view name, bool includeInac
 GameObject* World::Find(std::string_view name) const {
     for (GameObject* root : roots_)
         if (GameObject* hit = FindIn(root, name, false)) return hit;
+    NoteMissedName(name, "active object");
     return nullptr;
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
     for (GameObject* root : roots_)
         if (GameObject* hit = FindIn(root, name, true)) return hit;
+    NoteMissedName(name, "object");
     return nullptr;
+}
+
+void World::NoteMissedName(std::string_view name, std::string_view what, std::string_view under) const {
+    {
+        std::lock_guard lock(missedNamesMutex_);
+        if (!missedNames_.emplace(name).second) return;
+    }
+    std::string line = "lookup: no " + std::string(what) + " named \"" + std::string(name) + "\"";
+    if (!under.empty()) line += " under \"" + std::string(under) + "\"";
+    Log::Debug(line);
 }
 
 std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {
