@@ -27,10 +27,11 @@ void SetUpGame(const AppOptions& options) {
         Services::SetReachability(std::make_unique<FakeReachability>(true));
         Services::SetTimeCheck(std::make_unique<FakeTimeCheck>(FakeTimeCheck::Answer::NO));
         Services::SetAds(std::make_unique<FakeAds>(false));
-        // timers tick with game time, so a script replays the same way every run
-        WorkerTimer::SetDefaultMode(WorkerTimer::Mode::MANUAL);
     }
     Engine::Reset();
+    // after the reset, which puts timers back on threads: a script's timers tick with game time, so
+    // it replays the same way every run
+    if (!options.script.empty()) WorkerTimer::SetDefaultMode(WorkerTimer::Mode::MANUAL);
     Random::Seed(options.seed);
     RegisterGameScenes();
     Engine::ClearFrameHooks();

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/timer/WorkerTimer.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ void Engine::Reset() {
     Time::Reset();
     Input::Reset();
     Screen::Reset();
+    WorkerTimer::Reset();
     StaticState::ResetAll();
     paused_ = false;
     quitRequested_ = false;

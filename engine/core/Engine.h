@@ -8,7 +8,8 @@ namespace engine {
 
 class Engine {
 public:
-    // A fresh world, scheduler, tweens, time and input; registered scenes stay.
+    // A fresh world, scheduler, tweens, time and input, and the timers' default mode and manual clock;
+    // registered scenes stay.
     static void Reset();
     static void Step(float dt);
     // Start steps of objects created since the last frame (a scene just loaded).

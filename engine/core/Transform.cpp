@@ -17,14 +17,21 @@ Transform* Transform::GetChild(int index) const {
 Transform* Transform::Find(std::string_view childName) const {
     for (Transform* c : children_)
         if (c->gameObject->name == childName) return c;
+    World::Get().NoteMissedName(childName, "child", gameObject->name);
+    return nullptr;
+}
+
+static Transform* FindBelow(const Transform& parent, std::string_view name) {
+    for (Transform* c : parent.Children()) {
+        if (c->gameObject->name == name) return c;
+        if (Transform* t = FindBelow(*c, name)) return t;
+    }
     return nullptr;
 }
 
 Transform* Transform::FindDeep(std::string_view childName) const {
-    for (Transform* c : children_) {
-        if (c->gameObject->name == childName) return c;
-        if (Transform* t = c->FindDeep(childName)) return t;
-    }
+    if (Transform* hit = FindBelow(*this, childName)) return hit;
+    World::Get().NoteMissedName(childName, "descendant", gameObject->name);
     return nullptr;
 }
 

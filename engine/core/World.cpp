@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/services/Log.h"
+
 namespace engine {
 
 namespace {
@@ -135,7 +137,9 @@ void World::AwakenSubtree(GameObject* object) {
     if (buildDepth_ > 0) return;  // EndBuild awakens them
     for (auto& c : object->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(b);
-    for (Transform* child : object->transform.Children()) AwakenSubtree(child->gameObject);
+    // A copy: a child may move itself when it wakes (to the front, as a popup does) or leave.
+    for (Transform* child : std::vector<Transform*>(object->transform.Children()))
+        if (child->Parent() == &object->transform) AwakenSubtree(child->gameObject);
 }
 
 void World::EnableSubtree(GameObject* object, bool enable) {
@@ -154,9 +158,9 @@ void World::EnableSubtree(GameObject* object, bool enable) {
             b->OnDisable();
         }
     }
-    for (Transform* child : object->transform.Children()) {
+    for (Transform* child : std::vector<Transform*>(object->transform.Children())) {
         GameObject* go = child->gameObject;
-        if (go->activeSelf_) EnableSubtree(go, enable);
+        if (child->Parent() == &object->transform && go->activeSelf_) EnableSubtree(go, enable);
     }
 }
 
@@ -243,7 +247,7 @@ void World::ApplyDestroys() {
                 g->destroyNotified_ = true;
                 for (auto& c : g->components_)
                     if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
-                for (Transform* child : g->transform.Children()) notify(child->gameObject);
+                for (Transform* child : std::vector<Transform*>(g->transform.Children())) notify(child->gameObject);
             };
             notify(o);
         }
@@ -313,13 +317,25 @@ static GameObject* FindIn(GameObject* o, std::string_view name, bool includeInac
 GameObject* World::Find(std::string_view name) const {
     for (GameObject* root : roots_)
         if (GameObject* hit = FindIn(root, name, false)) return hit;
+    NoteMissedName(name, "active object");
     return nullptr;
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
     for (GameObject* root : roots_)
         if (GameObject* hit = FindIn(root, name, true)) return hit;
+    NoteMissedName(name, "object");
     return nullptr;
+}
+
+void World::NoteMissedName(std::string_view name, std::string_view what, std::string_view under) const {
+    {
+        std::lock_guard lock(missedNamesMutex_);
+        if (!missedNames_.emplace(name).second) return;
+    }
+    std::string line = "lookup: no " + std::string(what) + " named \"" + std::string(name) + "\"";
+    if (!under.empty()) line += " under \"" + std::string(under) + "\"";
+    Log::Debug(line);
 }
 
 std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {

@@ -3,10 +3,12 @@
 // and the dispatch of the life steps to behaviours.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -36,6 +38,10 @@ public:
     [[nodiscard]] GameObject* Find(std::string_view name) const;  // active objects only
     [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
     [[nodiscard]] std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive) const;
+    // A lookup that finds nothing tells the debug log, once per name: the step that needed the object is
+    // skipped, and a renamed object should not turn a feature off without a word.
+    // `what` is what was looked for ("active object", "child"), `under` the object looked in, if any.
+    void NoteMissedName(std::string_view name, std::string_view what, std::string_view under = {}) const;
     [[nodiscard]] std::vector<GameObject*> Roots() const;
     void ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const;
 
@@ -109,6 +115,9 @@ private:
     bool building_ = false;
     int activeSceneId_ = 0;
     bool behavioursDirty_ = false;
+    // A timer's tick may look an object up on its worker thread.
+    mutable std::mutex missedNamesMutex_;
+    mutable std::unordered_set<std::string> missedNames_;
 };
 
 }  // namespace engine

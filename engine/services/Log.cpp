@@ -53,6 +53,7 @@ std::string UtcNow() {
 
 } // namespace
 
+void Log::Debug(std::string_view text) { Write("DEBUG", text); }
 void Log::Info(std::string_view text) { Write("INFO", text); }
 void Log::Warn(std::string_view text) { Write("WARN", text); }
 void Log::Error(std::string_view text) { Write("ERROR", text); }

@@ -12,6 +12,7 @@ class Log {
 public:
     static constexpr const char* FILE_NAME = "dicesiege.log";
 
+    static void Debug(std::string_view text);
     static void Info(std::string_view text);
     static void Warn(std::string_view text);
     static void Error(std::string_view text);

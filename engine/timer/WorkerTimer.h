@@ -1,25 +1,26 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 namespace engine {
 
 // A timer that calls its tick once, or repeatedly, an interval after it is started.
 //
-// THREAD mode: ticks run on the timer's own worker thread. Start and Stop may be called from any
-// thread, the tick included. Once Stop returns no tick begins; a tick that had already begun on the
-// worker when Stop was called from another thread still runs to its end (Stop does not wait for it,
-// so a tick may take locks the stopping thread holds). The destructor stops and joins: never destroy
-// a THREAD timer from its own tick.
+// THREAD mode: ticks run on the timer's own worker thread. MANUAL mode: no thread; ticks run inside
+// AdvanceManual, on its caller's thread, at the moment they fall due on one manual clock shared by all
+// manual timers. Tests and headless runs use it so that ticks follow game time.
 //
-// MANUAL mode: no thread; ticks run inside AdvanceManual, on its caller's thread, at the moment they
-// fall due on one manual clock shared by all manual timers. Tests and headless runs use it so that
-// ticks follow game time.
+// The same rules hold in both modes:
+// - Start, Stop and the destructor may be called from any thread, the tick included, and a tick may
+//   destroy its own timer: the tick then runs to its end, but must not touch the timer again.
+// - Once Stop returns no tick begins. Called from outside the tick, Stop and the destructor also wait
+//   for a tick that has already begun to end, so the tick's captures may be freed right after; the
+//   timer is stopped even if that tick started it again. The caller must therefore not hold a lock
+//   that the tick takes, and two ticks must not stop or destroy each other's timers.
+// - One tick of a timer at a time.
 class WorkerTimer {
 public:
     enum class Mode { THREAD, MANUAL };
@@ -45,31 +46,17 @@ public:
     static void SetDefaultMode(Mode mode);
     [[nodiscard]] static Mode DefaultMode();
     // Moves the manual clock on, running every MANUAL tick that falls due, in the order they fall due.
+    // Called from one thread at a time (the frame loop).
     static void AdvanceManual(double seconds);
+    // Back to how a run begins: THREAD by default and the manual clock at zero. Manual timers still
+    // alive keep the time they had left.
+    static void Reset();
+
+    struct State;
 
 private:
-    void Run();
-    void StartManual();
-    void StopManual();
-
-    Tick tick;
-    bool repeating;
-    std::chrono::milliseconds interval;
-    Mode mode;
-
-    // THREAD mode.
-    mutable std::mutex mutex;
-    std::condition_variable wakeUp;
-    bool running = false;
-    bool quitting = false;
-    uint64_t generation = 0;
-    std::chrono::steady_clock::time_point due{};
+    std::shared_ptr<State> state;
     std::thread worker;
-
-    // MANUAL mode, guarded by the manual clock's lock.
-    bool manualRunning = false;
-    int64_t manualDue = 0; // nanoseconds on the manual clock
-    uint64_t manualOrder = 0;
 };
 
 } // namespace engine

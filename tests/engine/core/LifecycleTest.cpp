@@ -60,6 +60,20 @@ public:
     }
 };
 
+// Comes to the front of its siblings whenever it is shown, as popups and shops do, and as it goes.
+class ToFront : public LifeRecorder {
+    ENGINE_COMPONENT(ToFront)
+public:
+    void OnEnable() override {
+        LifeRecorder::OnEnable();
+        transform().SetAsLastSibling();
+    }
+    void OnDestroy() override {
+        LifeRecorder::OnDestroy();
+        transform().SetAsLastSibling();
+    }
+};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -135,6 +149,39 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {
     EXPECT_THAT(TakeLog(), ElementsAre("a:Awake", "a:OnEnable"));
     Engine::Step(FRAME);
     EXPECT_THAT(TakeLog(), ElementsAre("a:Start", "a:Update"));
+}
+
+// The steps one object took, out of the shared log.
+std::vector<std::string> StepsOf(const std::string& name, const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        if (line.starts_with(name + ":")) out.push_back(line.substr(name.size() + 1));
+    return out;
+}
+
+TEST_F(LifecycleTest, ASiblingThatComesToTheFrontWhenShownLeavesTheNextOneItsSteps) {
+    // A canvas of [A, Popup, Hud]; the popup moves behind Hud while the canvas is being shown.
+    GameObject* canvas = World::Get().CreateObject("Canvas");
+    canvas->SetActive(false);
+    Recorded("A", canvas);
+    World::Get().CreateObject("Popup", canvas)->AddComponent<ToFront>();
+    GameObject* hud = Recorded("Hud", canvas);
+
+    canvas->SetActive(true); // first shown: creation and enable steps
+    Engine::Step(FRAME);
+    EXPECT_THAT(StepsOf("Hud", TakeLog()), ElementsAre("Awake", "OnEnable", "Start", "Update"));
+    EXPECT_EQ(canvas->transform.GetChild(2)->gameObject->name, "Popup");
+
+    canvas->SetActive(false);
+    hud->transform.SetAsLastSibling(); // [A, Popup, Hud] again
+    TakeLog();
+    canvas->SetActive(true); // shown again: enable steps only
+    EXPECT_THAT(StepsOf("Hud", TakeLog()), ElementsAre("OnEnable"));
+
+    hud->transform.SetAsLastSibling();
+    World::Get().Destroy(canvas);
+    World::Get().ApplyDestroys();
+    EXPECT_THAT(StepsOf("Hud", TakeLog()), ElementsAre("OnDestroy"));
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourIsCreatedButStartsOnlyOnceEnabled) {

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/services/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -90,6 +93,70 @@ TEST_F(LookupTest, TransformFindLooksAtDirectChildrenAndFindDeepAtAllDescendants
     EXPECT_EQ(land->transform.Find("Nothing"), nullptr);
     EXPECT_EQ(land->transform.FindDeep("Number Text"), &deepText->transform);  // depth first, in order
     EXPECT_EQ(wrapper->transform.FindDeep("Number Text"), nullptr);
+}
+
+// A lookup that misses tells the debug log once per name, till the engine is reset.
+struct MissCase {
+    const char* name;
+    std::function<bool(GameObject* land)> lookUp; // true when it found the object
+};
+
+void PrintTo(const MissCase& c, std::ostream* out) { *out << c.name; }
+
+class MissedNameTest : public LookupTest, public ::testing::WithParamInterface<MissCase> {
+protected:
+    static std::vector<std::string> DebugLinesAbout(std::string_view name) {
+        std::vector<std::string> out;
+        for (const std::string& line : Log::Lines())
+            if (line.starts_with("[DEBUG]") && line.find(name) != std::string::npos) out.push_back(line);
+        return out;
+    }
+};
+
+TEST_P(MissedNameTest, IsLoggedOnceAtDebugLevel) {
+    auto build = [this] {
+        // A land whose clickable picture was renamed.
+        GameObject* land = Make("Block(Clone)");
+        Make("Background Image (old)", land);
+        Make("Block Text", land);
+        return land;
+    };
+    GameObject* land = build();
+    Log::ClearCapture();
+    EXPECT_FALSE(GetParam().lookUp(land));
+    EXPECT_FALSE(GetParam().lookUp(land));
+    auto lines = DebugLinesAbout("\"Background Image\"");
+    ASSERT_EQ(lines.size(), 1u) << "once per name";
+    EXPECT_NE(lines[0].find("lookup: no"), std::string::npos) << lines[0];
+
+    EXPECT_NE(land->transform.Find("Block Text"), nullptr);
+    EXPECT_NE(world().Find("Block Text"), nullptr);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "a hit says nothing";
+
+    Engine::Reset();
+    land = build();
+    EXPECT_FALSE(GetParam().lookUp(land));
+    EXPECT_EQ(DebugLinesAbout("\"Background Image\"").size(), 2u) << "a reset forgets the names";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, MissedNameTest,
+    ::testing::Values(
+        MissCase{"TransformFind", [](GameObject* land) { return land->transform.Find("Background Image") != nullptr; }},
+        MissCase{"TransformFindDeep",
+                 [](GameObject* land) { return land->transform.FindDeep("Background Image") != nullptr; }},
+        MissCase{"WorldFind", [](GameObject*) { return World::Get().Find("Background Image") != nullptr; }},
+        MissCase{"WorldFindIncludingInactive",
+                 [](GameObject*) { return World::Get().FindIncludingInactive("Background Image") != nullptr; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LookupTest, AMissedNameIsLoggedOnceWhicheverLookupMissesIt) {
+    GameObject* land = Make("Block(Clone)");
+    Log::ClearCapture();
+    EXPECT_EQ(land->transform.Find("Last Block Oval"), nullptr);
+    EXPECT_EQ(world().FindIncludingInactive("Last Block Oval"), nullptr);
+    EXPECT_EQ(Log::Lines(),
+              (std::vector<std::string>{"[DEBUG] lookup: no child named \"Last Block Oval\" under \"Block(Clone)\""}));
 }
 
 void ExpectNear(Vec3 actual, Vec3 expected) {

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/services/Services.h"
 #include "engine/timer/WorkerTimer.h"
 
@@ -18,18 +20,13 @@ using Mode = WorkerTimer::Mode;
 
 constexpr auto SHORT = 20ms;
 
-// Counts ticks and lets the test wait, without a fixed sleep, until a number of them have happened.
+// Counts ticks and the threads they ran on.
 class TickCounter {
 public:
     void Tick() {
         std::lock_guard lock(mutex);
         ++count;
         threads.push_back(std::this_thread::get_id());
-        changed.notify_all();
-    }
-    bool WaitFor(int wanted) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return count >= wanted; });
     }
     int Count() {
         std::lock_guard lock(mutex);
@@ -42,31 +39,85 @@ public:
 
 private:
     std::mutex mutex;
-    std::condition_variable changed;
     int count = 0;
     std::vector<std::thread::id> threads;
+};
+
+// A door a tick can be held at until the test opens it, and that tells when someone is waiting at it.
+class Gate {
+public:
+    void Arrive() {
+        std::unique_lock lock(mutex);
+        arrived = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    }
+    bool WaitForArrival() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return arrived; });
+    }
+    void Open() {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool open = false;
 };
 
 class WorkerTimerTest : public testing::Test {
 protected:
     void SetUp() override { Services::InstallDefaults(); }
-    void TearDown() override { WorkerTimer::SetDefaultMode(Mode::THREAD); }
+    void TearDown() override { WorkerTimer::Reset(); }
 };
 
-TEST_F(WorkerTimerTest, OneShotTicksOnceOnItsOwnThread) {
+// The tests below hold in both modes; time passes for real on threads and on the manual clock otherwise.
+class WorkerTimerModeTest : public WorkerTimerTest, public testing::WithParamInterface<Mode> {
+protected:
+    static Mode TimerMode() { return GetParam(); }
+
+    static void Pass(std::chrono::milliseconds span) {
+        if (TimerMode() == Mode::THREAD) {
+            std::this_thread::sleep_for(span);
+        } else {
+            WorkerTimer::AdvanceManual(std::chrono::duration<double>(span).count());
+        }
+    }
+
+    // Lets time pass until done holds, for at most 10 s.
+    static bool PassUntil(const std::function<bool()>& done) {
+        for (int step = 0; step < 10000; ++step) {
+            if (done()) {
+                return true;
+            }
+            Pass(1ms);
+        }
+        return done();
+    }
+};
+
+TEST_P(WorkerTimerModeTest, OneShotTicksOnceOnTheThreadOfItsMode) {
     TickCounter ticks;
-    WorkerTimer timer([&] { ticks.Tick(); }, false, SHORT, Mode::THREAD);
+    WorkerTimer timer([&] { ticks.Tick(); }, false, SHORT, TimerMode());
     EXPECT_FALSE(timer.IsRunning());
     timer.Start();
     EXPECT_TRUE(timer.IsRunning());
-    ASSERT_TRUE(ticks.WaitFor(1));
-    std::this_thread::sleep_for(SHORT * 5);
+    ASSERT_TRUE(PassUntil([&] { return ticks.Count() == 1; }));
+    Pass(SHORT * 5);
     EXPECT_EQ(ticks.Count(), 1);
     EXPECT_FALSE(timer.IsRunning());
-    EXPECT_NE(ticks.Threads()[0], std::this_thread::get_id());
+    if (TimerMode() == Mode::THREAD) {
+        EXPECT_NE(ticks.Threads()[0], std::this_thread::get_id()) << "on the worker";
+    } else {
+        EXPECT_EQ(ticks.Threads()[0], std::this_thread::get_id()) << "inside AdvanceManual";
+    }
 }
 
-TEST_F(WorkerTimerTest, RepeatingTicksUntilStoppedFromInsideTheTick) {
+TEST_P(WorkerTimerModeTest, RepeatingTicksUntilStoppedFromInsideTheTick) {
     TickCounter ticks;
     std::unique_ptr<WorkerTimer> timer;
     timer = std::make_unique<WorkerTimer>(
@@ -76,17 +127,17 @@ TEST_F(WorkerTimerTest, RepeatingTicksUntilStoppedFromInsideTheTick) {
                 timer->Stop();
             }
         },
-        true, SHORT, Mode::THREAD);
+        true, SHORT, TimerMode());
     timer->Start();
-    ASSERT_TRUE(ticks.WaitFor(3));
-    std::this_thread::sleep_for(SHORT * 5);
+    ASSERT_TRUE(PassUntil([&] { return ticks.Count() == 3; }));
+    Pass(SHORT * 5);
     EXPECT_EQ(ticks.Count(), 3);
     EXPECT_FALSE(timer->IsRunning());
     auto threads = ticks.Threads();
-    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 3) << "every tick on the same worker";
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), threads[0]), 3) << "every tick on the same thread";
 }
 
-TEST_F(WorkerTimerTest, OneShotStartedAgainFromItsTick) {
+TEST_P(WorkerTimerModeTest, OneShotStartedAgainFromItsTick) {
     // The heart recharge's pattern: each tick decides whether there is a next one.
     TickCounter ticks;
     std::unique_ptr<WorkerTimer> timer;
@@ -97,34 +148,59 @@ TEST_F(WorkerTimerTest, OneShotStartedAgainFromItsTick) {
                 timer->Start();
             }
         },
-        false, SHORT, Mode::THREAD);
+        false, SHORT, TimerMode());
     timer->Start();
-    ASSERT_TRUE(ticks.WaitFor(4));
-    std::this_thread::sleep_for(SHORT * 5);
+    ASSERT_TRUE(PassUntil([&] { return ticks.Count() == 4; }));
+    Pass(SHORT * 5);
     EXPECT_EQ(ticks.Count(), 4);
 }
 
-TEST_F(WorkerTimerTest, NoTickBeginsAfterStopReturns) {
+TEST_P(WorkerTimerModeTest, NoTickBeginsOrRunsOnceStopReturns) {
     TickCounter ticks;
-    WorkerTimer timer([&] { ticks.Tick(); }, true, 1ms, Mode::THREAD);
+    WorkerTimer timer([&] { ticks.Tick(); }, true, 1ms, TimerMode());
     timer.Start();
-    ASSERT_TRUE(ticks.WaitFor(5));
+    ASSERT_TRUE(PassUntil([&] { return ticks.Count() >= 5; }));
     timer.Stop();
     int atStop = ticks.Count();
-    std::this_thread::sleep_for(SHORT);
-    // One tick may have begun on the worker just before Stop took effect.
-    int settled = ticks.Count();
-    EXPECT_LE(settled, atStop + 1);
-    std::this_thread::sleep_for(SHORT * 3);
-    EXPECT_EQ(ticks.Count(), settled);
+    Pass(SHORT * 3);
+    EXPECT_EQ(ticks.Count(), atStop);
     timer.Start();
-    EXPECT_TRUE(ticks.WaitFor(settled + 2)) << "a stopped timer starts again";
+    EXPECT_TRUE(PassUntil([&] { return ticks.Count() >= atStop + 2; })) << "a stopped timer starts again";
 }
 
-TEST_F(WorkerTimerTest, StartAndStopFromManyThreadsAndDestroyWhileTicking) {
+TEST_P(WorkerTimerModeTest, ATickMayDestroyItsOwnTimerAndOthers) {
+    // A tick that tears down the unit that owns its timer, as a scene change does; it still runs to its
+    // end and uses what it captured.
+    TickCounter otherTicks;
+    auto other = std::make_unique<WorkerTimer>([&] { otherTicks.Tick(); }, true, 1ms, TimerMode());
+    std::unique_ptr<WorkerTimer> self;
+    std::atomic<int> ticksAfterDestruction{0};
+    std::atomic<bool> done{false};
+    self = std::make_unique<WorkerTimer>(
+        [&] {
+            other.reset();
+            self.reset();
+            ++ticksAfterDestruction;
+            done = true;
+        },
+        true, SHORT, TimerMode());
+    other->Start();
+    self->Start();
+    ASSERT_TRUE(PassUntil([&] { return done.load(); }));
+    int otherAtDestruction = otherTicks.Count();
+    Pass(SHORT * 3);
+    EXPECT_EQ(ticksAfterDestruction.load(), 1);
+    EXPECT_EQ(self, nullptr);
+    EXPECT_EQ(other, nullptr);
+    EXPECT_GT(otherAtDestruction, 0);
+    EXPECT_EQ(otherTicks.Count(), otherAtDestruction);
+}
+
+TEST_P(WorkerTimerModeTest, StartAndStopFromManyThreadsWhileTimeGoesOn) {
     auto ticks = std::make_shared<std::atomic<int>>(0);
     {
-        WorkerTimer timer([ticks] { ++*ticks; }, true, 1ms, Mode::THREAD);
+        WorkerTimer timer([ticks] { ++*ticks; }, true, 1ms, TimerMode());
+        std::atomic<int> callersLeft{4};
         std::vector<std::thread> callers;
         for (int t = 0; t < 4; ++t) {
             callers.emplace_back([&] {
@@ -133,23 +209,100 @@ TEST_F(WorkerTimerTest, StartAndStopFromManyThreadsAndDestroyWhileTicking) {
                     if (i % 3 == 0) {
                         timer.Stop();
                     }
+                    (void)timer.IsRunning();
                 }
+                --callersLeft;
             });
         }
+        // The manual clock moves on here while the callers work.
+        PassUntil([&] { return callersLeft.load() == 0; });
         for (std::thread& caller : callers) {
             caller.join();
         }
         timer.Start();
-        auto giveUp = std::chrono::steady_clock::now() + 10s;
-        while (ticks->load() == 0 && std::chrono::steady_clock::now() < giveUp) {
-            std::this_thread::sleep_for(1ms);
-        }
+        PassUntil([&] { return ticks->load() > 0; });
     }
     int afterDestruction = ticks->load();
     EXPECT_GT(afterDestruction, 0);
-    std::this_thread::sleep_for(SHORT);
-    EXPECT_EQ(ticks->load(), afterDestruction) << "the destructor joins the worker";
+    Pass(SHORT);
+    EXPECT_EQ(ticks->load(), afterDestruction) << "nothing ticks once the timer is gone";
 }
+
+// Stop, or the destructor, called from another thread while a tick is under way.
+struct HaltCase {
+    const char* name;
+    Mode mode;
+    bool destroy;        // the destructor, instead of Stop
+    bool tickRestartsIt; // the tick starts its one-shot timer again as it ends
+};
+
+void PrintTo(const HaltCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkerTimerHaltTest : public WorkerTimerTest, public testing::WithParamInterface<HaltCase> {};
+
+TEST_P(WorkerTimerHaltTest, WaitsForTheTickUnderWay) {
+    const HaltCase& c = GetParam();
+    Gate gate;
+    std::atomic<bool> tickEnded{false};
+    std::atomic<int> ticks{0};
+    std::unique_ptr<WorkerTimer> timer;
+    timer = std::make_unique<WorkerTimer>(
+        [&] {
+            ++ticks;
+            gate.Arrive();
+            if (c.tickRestartsIt) {
+                timer->Start();
+            }
+            tickEnded = true;
+        },
+        false, 1ms, c.mode);
+    timer->Start();
+    // On threads the worker runs the tick; in manual mode the frame loop's thread does.
+    std::thread frames;
+    if (c.mode == Mode::MANUAL) {
+        frames = std::thread([] { WorkerTimer::AdvanceManual(0.01); });
+    }
+    ASSERT_TRUE(gate.WaitForArrival());
+
+    std::atomic<bool> endedWhenHaltReturned{false};
+    std::thread halter([&] {
+        if (c.destroy) {
+            timer.reset();
+        } else {
+            timer->Stop();
+        }
+        endedWhenHaltReturned = tickEnded.load();
+    });
+    // Give the halting thread time to get into its wait; were it not to wait, it would be done by now.
+    std::this_thread::sleep_for(SHORT);
+    gate.Open();
+    halter.join();
+    if (frames.joinable()) {
+        frames.join();
+    }
+    EXPECT_TRUE(endedWhenHaltReturned.load());
+    if (!c.destroy) {
+        EXPECT_FALSE(timer->IsRunning()) << "stopped, whatever the tick did";
+        if (c.mode == Mode::MANUAL) {
+            WorkerTimer::AdvanceManual(1.0);
+        } else {
+            std::this_thread::sleep_for(SHORT);
+        }
+        EXPECT_EQ(ticks.load(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Halts, WorkerTimerHaltTest,
+                         testing::Values(HaltCase{"StopOnThread", Mode::THREAD, false, false},
+                                         HaltCase{"StopOnThreadTickRestarts", Mode::THREAD, false, true},
+                                         HaltCase{"DestroyOnThread", Mode::THREAD, true, false},
+                                         HaltCase{"StopManual", Mode::MANUAL, false, false},
+                                         HaltCase{"StopManualTickRestarts", Mode::MANUAL, false, true},
+                                         HaltCase{"DestroyManual", Mode::MANUAL, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Modes, WorkerTimerModeTest, testing::Values(Mode::THREAD, Mode::MANUAL),
+                         [](const auto& info) { return info.param == Mode::THREAD ? "Thread" : "Manual"; });
 
 TEST_F(WorkerTimerTest, ManualTicksFollowFrameTime) {
     int ticks = 0;
@@ -208,21 +361,13 @@ TEST_F(WorkerTimerTest, ABigManualStepRunsEveryRestartAtItsOwnMoment) {
     EXPECT_EQ(ticks, 5);
 }
 
-TEST_F(WorkerTimerTest, AManualTickMayStopOrDestroyTimers) {
-    int otherTicks = 0;
-    auto other = std::make_unique<WorkerTimer>([&] { ++otherTicks; }, true, 100ms, Mode::MANUAL);
-    std::unique_ptr<WorkerTimer> self;
-    self = std::make_unique<WorkerTimer>(
-        [&] {
-            other.reset();
-            self.reset();
-        },
-        false, 250ms, Mode::MANUAL);
-    other->Start();
-    self->Start();
-    WorkerTimer::AdvanceManual(1.0);
-    EXPECT_EQ(otherTicks, 2) << "ticks at 0.1 and 0.2, then destroyed at 0.25";
-    EXPECT_EQ(self, nullptr);
+TEST_F(WorkerTimerTest, AManualTickKeepsWhatItChangesInItsCaptures) {
+    // The tick runs in place, not as a copy, just as on a thread.
+    std::vector<int> seen;
+    WorkerTimer timer([&seen, count = 0]() mutable { seen.push_back(++count); }, true, 100ms, Mode::MANUAL);
+    timer.Start();
+    WorkerTimer::AdvanceManual(0.3);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(WorkerTimerTest, TheDefaultModeAppliesToTimersMadeAfterIt) {
@@ -231,6 +376,22 @@ TEST_F(WorkerTimerTest, TheDefaultModeAppliesToTimersMadeAfterIt) {
     WorkerTimer after([] {});
     EXPECT_EQ(before.GetMode(), Mode::THREAD);
     EXPECT_EQ(after.GetMode(), Mode::MANUAL);
+}
+
+TEST_F(WorkerTimerTest, AnEngineResetPutsTimersBackOnThreadsAndKeepsTheTimeLeftOfManualOnes) {
+    WorkerTimer::SetDefaultMode(Mode::MANUAL);
+    int ticks = 0;
+    WorkerTimer survivor([&] { ++ticks; }, false, 500ms, Mode::MANUAL);
+    WorkerTimer::AdvanceManual(7.0);
+    survivor.Start();
+    WorkerTimer::AdvanceManual(0.2);
+
+    Engine::Reset();
+    EXPECT_EQ(WorkerTimer::DefaultMode(), Mode::THREAD);
+    WorkerTimer::AdvanceManual(0.25);
+    EXPECT_EQ(ticks, 0);
+    WorkerTimer::AdvanceManual(0.05);
+    EXPECT_EQ(ticks, 1) << "500 ms after its start, the reset in between";
 }
 
 } // namespace
