@@ -59,7 +59,7 @@ int Dice::GetCurrentNumber() const {
 void Dice::OnClickButton() {
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>()) land->CloseTooltip();
     ToggleDice();
-    // The tutorial's own steps for turns 7, 11 and 15 come with the tutorial controller.
+    StageLinks::DiceClicked(*this);
 }
 
 void Dice::SetDiceNumber(int startNumber, int endNumber) {

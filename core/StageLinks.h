@@ -12,11 +12,13 @@
 #include "core/LayoutRecord.h"
 
 class Block;
+class Dice;
 
 // Filled by the folder that owns each controller; empty means the call is skipped.
 struct StageHooks {
     int (*dialogueTurn)() = nullptr;
     void (*applyDialogue)() = nullptr;
+    void (*diceClicked)(Dice& dice) = nullptr;
 
     void (*playSound)(std::string_view soundName) = nullptr;
     void (*stopMusic)(std::string_view musicName) = nullptr;
@@ -54,6 +56,8 @@ public:
     // The tutorial's dialogue turn; 0 when there is no tutorial dialogue.
     [[nodiscard]] static int DialogueTurn() { return hooks.dialogueTurn ? hooks.dialogueTurn() : 0; }
     static void ApplyDialogue() { Call(hooks.applyDialogue); }
+    // A die was touched and has toggled: the tutorial's steps for it.
+    static void DiceClicked(Dice& dice) { Call(hooks.diceClicked, dice); }
 
     static void PlaySound(std::string_view soundName) { Call(hooks.playSound, soundName); }
     static void StopMusic(std::string_view musicName) { Call(hooks.stopMusic, musicName); }

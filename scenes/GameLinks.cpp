@@ -3,10 +3,12 @@
 #include "scenes/Scenes.h"
 #include "shops/ShopsLinks.h"
 #include "special/SpecialLinks.h"
+#include "tutorial/TutorialLinks.h"
 
 void LinkGame() {
     LinkAudio();
     LinkProgress();
     LinkSpecial();
     LinkShops();
+    LinkTutorial();
 }

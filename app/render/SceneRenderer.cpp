@@ -85,7 +85,10 @@ std::filesystem::path SceneRenderer::DefaultAssetDir() {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir)
-    : renderer_(renderer), sprites_(renderer, std::move(assetDir)), texts_(renderer, fonts_) {
+    : renderer_(renderer),
+      sprites_(renderer, std::move(assetDir)),
+      texts_(renderer, fonts_),
+      richTexts_(renderer, fonts_) {
     SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (pixel) {
         SDL_FillRect(pixel, nullptr, 0xFFFFFFFF);
@@ -99,6 +102,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
 
 SceneRenderer::~SceneRenderer() {
     texts_.Clear();
+    richTexts_.Clear();
     sprites_.Clear();
     if (white_) SDL_DestroyTexture(white_);
 }
@@ -110,11 +114,13 @@ void SceneRenderer::SetOutputSize(int width, int height) {
         // everything is drawn at new sizes: the old rasters would only take memory until they age out
         sprites_.Clear();
         texts_.Clear();
+        richTexts_.Clear();
     }
 }
 
 uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now) {
     items_ = std::move(items);
+    now_ = now;
     sprites_.Poll();
     looks_.BeginFrame(now);
     itemLooks_.clear();
@@ -152,7 +158,11 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
             h.Int(int(text->alignment));
             h.Int(text->bold);
             h.Real(item.pixelScale, 0.001f);
+        } else if (item.richText) {
+            h.Int(3);
+            h.Int(static_cast<long long>(RichTextPainter::Signature(item, now, moving_)));
         }
+        h.Int(item.flipX);
         h.Text(look.sprite);
         h.Real(look.scale, 0.001f);
         h.Real(look.alpha, 1 / 255.0f);
@@ -177,14 +187,19 @@ void SceneRenderer::Draw() {
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].image) DrawImage(items_[i], itemLooks_[i]);
         else if (items_[i].text) DrawText(items_[i], itemLooks_[i]);
+        else if (items_[i].richText)
+            richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_.EndFrame();
+    richTexts_.EndFrame();
     sprites_.EndFrame();
 }
 
-void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation) {
-    if (std::abs(rotation) < 0.01f) {
+void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation, bool flipX) {
+    if (flipX) {
+        SDL_RenderCopyExF(renderer_, texture, source, &target, -double(rotation), nullptr, SDL_FLIP_HORIZONTAL);
+    } else if (std::abs(rotation) < 0.01f) {
         SDL_RenderCopyF(renderer_, texture, source, &target);
     } else {
         SDL_RenderCopyExF(renderer_, texture, source, &target, -double(rotation), nullptr, SDL_FLIP_NONE);
@@ -235,7 +250,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, Channel(alpha));
-    Blit(texture, &source, dst, item.rotation + look.rotation);
+    Blit(texture, &source, dst, item.rotation + look.rotation, item.flipX);
 }
 
 void SceneRenderer::DrawText(const engine::DrawItem& item, const Look& look) {

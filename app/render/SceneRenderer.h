@@ -10,6 +10,7 @@
 #include "app/render/AnimatorLooks.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/Letterbox.h"
+#include "app/render/RichTextPainter.h"
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
 #include "engine/ui/DrawList.h"
@@ -49,18 +50,20 @@ public:
 private:
     void DrawImage(const engine::DrawItem& item, const Look& look);
     void DrawText(const engine::DrawItem& item, const Look& look);
-    void Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation);
+    void Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation, bool flipX = false);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
     SpriteCache sprites_;
     TextCache texts_;
+    RichTextPainter richTexts_;
     AnimatorLooks looks_;
     Letterbox view_;
     SDL_Texture* white_ = nullptr;  // a plain rectangle is this pixel stretched and tinted
     std::vector<engine::DrawItem> items_;
     std::vector<Look> itemLooks_;
     bool moving_ = false;
+    double now_ = 0;
 };
 
 }  // namespace render

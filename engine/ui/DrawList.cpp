@@ -5,6 +5,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/richtext/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -49,6 +50,7 @@ void Walk(GameObject* object, Context ctx, std::vector<DrawItem>& out) {
     if (!object->ActiveSelf() || object->IsDestroyPending()) return;
     const Image* image = nullptr;
     const Text* text = nullptr;
+    const RichText* richText = nullptr;
     for (auto& c : object->Components()) {
         if (auto* canvas = dynamic_cast<const Canvas*>(c.get()); canvas && canvas->enabled) {
             if (!ctx.underCanvas) {
@@ -65,15 +67,18 @@ void Walk(GameObject* object, Context ctx, std::vector<DrawItem>& out) {
             image = i;
         } else if (auto* tx = dynamic_cast<const Text*>(c.get()); tx && tx->enabled) {
             text = tx;
+        } else if (auto* rt = dynamic_cast<const RichText*>(c.get()); rt && rt->enabled) {
+            richText = rt;
         }
     }
-    if (image || text) {
+    if (image || text || richText) {
         Placement p = Place(object, ctx.space);
         DrawItem item;
         item.object = object;
         item.rect = p.rect;
         item.pixelScale = p.pixelScale;
         item.rotation = object->transform.WorldRotationZ();
+        item.flipX = object->transform.LossyScale().x < 0;
         item.sortingOrder = ctx.order;
         if (image) {
             item.image = image;
@@ -86,6 +91,14 @@ void Walk(GameObject* object, Context ctx, std::vector<DrawItem>& out) {
             item.text = text;
             item.alpha = ctx.alpha * text->color.a;
             item.touchTarget = text->raycastTarget && ctx.blocks;
+            out.push_back(item);
+        }
+        if (richText) {
+            item.image = nullptr;
+            item.text = nullptr;
+            item.richText = richText;
+            item.alpha = ctx.alpha * richText->color.a;
+            item.touchTarget = richText->raycastTarget && ctx.blocks;
             out.push_back(item);
         }
     }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Image;
+class RichText;
 class Text;
 
 struct ScreenRect {
@@ -20,10 +21,12 @@ struct ScreenRect {
 
 struct DrawItem {
     GameObject* object = nullptr;
-    const Image* image = nullptr;  // one of image and text is set
+    const Image* image = nullptr;  // one of image, text and rich text is set
     const Text* text = nullptr;
+    const RichText* richText = nullptr;
     ScreenRect rect;
     float rotation = 0;  // degrees, counter-clockwise
+    bool flipX = false;  // mirrored: a negative scale across
     float alpha = 1;     // fade groups and the graphic's own alpha multiplied
     float pixelScale = 1;  // screen pixels per local unit, for font sizes
     int sortingOrder = 0;
@@ -39,7 +42,7 @@ public:
 
 class DrawList {
 public:
-    // Every active image and text in drawing order (sorting order, then tree order).
+    // Every active image, text and rich text in drawing order (sorting order, then tree order).
     [[nodiscard]] static std::vector<DrawItem> Build();
     // The screen rectangle of an object, from its rectangle size (zero size: a point).
     [[nodiscard]] static ScreenRect RectOf(const GameObject* object);
