@@ -305,4 +305,6 @@ void BuildLevel() {
     blockController->block = landTemplate->Handle();
     blockController->goldMineBackgroundImage = "goldMineBackgroundImage";
     blockController->explosiveWarehouseBackgroundImage = "explosiveWarehouseBackgroundImage";
+
+    if (engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::LEVEL)) BuildGuidePanel();
 }

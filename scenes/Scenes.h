@@ -7,6 +7,8 @@ void BuildStartScreen();
 void BuildMapSystem();
 void BuildLevel();
 void BuildTutorial();
+// The stage's guide panel ("clearCondition"), built into "Level".
+void BuildGuidePanel();
 
 // Registers every scene with the engine, in build order (and links the game together).
 void RegisterGameScenes();
