@@ -122,6 +122,13 @@ static const std::string INT32_RANGE = "a 32-bit integer (-2147483648 to 2147483
 
 static bool IsContains(const std::string& op) { return op == "contains" || op == "!contains"; }
 
+// A bad number is refused with what the command takes.
+bool ScriptRunner::IntegerArgument(const Line& line, size_t i, long long lo, long long hi, const std::string& takes) {
+    long long value;
+    if (ParseIntIn(line.args[i], lo, hi, value)) return true;
+    return Fail(line, "bad number \"" + line.args[i] + "\": " + takes);
+}
+
 // Arity and numbers are checked before anything runs, so a broken script changes nothing.
 bool ScriptRunner::Validate(const Line& line) {
     const auto& a = line.args;
@@ -130,13 +137,11 @@ bool ScriptRunner::Validate(const Line& line) {
         if (a.size() == n) return true;
         return Fail(line, "\"" + cmd + "\" takes " + std::to_string(n - 1) + " argument" + (n == 2 ? "" : "s"));
     };
-    // a bad number is refused with what the command takes
     auto integer = [&](size_t i, long long lo, long long hi, const std::string& takes) {
-        long long v;
-        return ParseIntIn(a[i], lo, hi, v) ? true : Fail(line, "bad number \"" + a[i] + "\": " + takes);
+        return IntegerArgument(line, i, lo, hi, takes);
     };
     auto int32 = [&](size_t i, const std::string& what) {
-        return integer(i, INT32_MIN, INT32_MAX, "\"" + what + "\" takes " + INT32_RANGE);
+        return IntegerArgument(line, i, INT32_MIN, INT32_MAX, "\"" + what + "\" takes " + INT32_RANGE);
     };
     auto seconds = [&](size_t i) {
         std::optional<double> v = ParseNumber(a[i]);
@@ -234,9 +239,7 @@ bool ScriptRunner::ParseObject(const Line& line, size_t& index, ObjectRef& ref) 
     const auto& a = line.args;
     if (index >= a.size()) return Fail(line, "missing object");
     auto int32 = [&](size_t i, const std::string& what) {
-        long long v;
-        if (ParseIntIn(a[i], INT32_MIN, INT32_MAX, v)) return true;
-        return Fail(line, "bad number \"" + a[i] + "\": \"" + what + "\" takes " + INT32_RANGE);
+        return IntegerArgument(line, i, INT32_MIN, INT32_MAX, "\"" + what + "\" takes " + INT32_RANGE);
     };
     if (a[index] == "land") {
         if (index + 2 >= a.size()) return Fail(line, "\"land\" takes a column and a row");

@@ -49,6 +49,7 @@ private:
     bool Validate(const Line& line);
     void RunFrames(long long count);
     bool Fail(const Line& line, std::string reason);
+    bool IntegerArgument(const Line& line, size_t index, long long lo, long long hi, const std::string& takes);
 
     // Object addressing: consumes tokens from args[index]
     bool ParseObject(const Line& line, size_t& index, ObjectRef& ref);
