@@ -89,15 +89,7 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     installed.clock = std::make_unique<SystemClock>();
     installed.reachability = std::make_unique<InterfaceReachability>();
     Settings::Load(dataDir);
-    double port = Settings::GetNumber("time_server_port", SntpTimeCheck::DEFAULT_PORT);
-    if (port < 1 || port > 65535) {
-        Log::Warn("settings: time_server_port " + std::to_string(port) + " is out of range; using 123");
-        port = SntpTimeCheck::DEFAULT_PORT;
-    }
-    installed.timeCheck = std::make_unique<SntpTimeCheck>(
-        Settings::Get("time_server", SntpTimeCheck::DEFAULT_SERVER), static_cast<uint16_t>(port),
-        Settings::GetNumber("time_check_timeout", SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS),
-        static_cast<int64_t>(Settings::GetNumber("time_tolerance", double(SntpTimeCheck::DEFAULT_TOLERANCE_SECONDS))));
+    installed.timeCheck = SntpTimeCheck::FromSettings();
     installed.ads = std::make_unique<HouseAds>();
     // The old database goes before the new one opens, so the file is never open twice.
     installed.preferences = std::make_unique<MemoryPreferenceStore>();
