@@ -313,8 +313,9 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
         else pick = 0;
     }
     std::vector<std::string> path;
-    if (world.FindIncludingInactive(address)) {
-        path = {address};  // a name with a slash in it is a name
+    // a name with a slash in it is a name; asked without noting a miss, since a path is no name
+    if (!world.FindAllByName(address, true).empty()) {
+        path = {address};
     } else {
         std::stringstream ss(address);
         std::string part;
