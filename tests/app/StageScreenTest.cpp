@@ -235,12 +235,13 @@ protected:
             target->scene->Observe(engine::Time::time);
         }
     }
+    using Frame = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
     // A copy of the last frame, to compare with a later one.
-    [[nodiscard]] SDL_Surface* Copy() const { return SDL_DuplicateSurface(target->surface); }
+    [[nodiscard]] Frame Copy() const { return {SDL_DuplicateSurface(target->surface), SDL_FreeSurface}; }
     // Pixels in the boxes that the objects change: the frame drawn with them, then without them.
     int PixelsChangedBy(const std::vector<engine::GameObject*>& objects, const std::vector<SDL_Rect>& boxes) {
         Draw();
-        SDL_Surface* with = Copy();
+        Frame with = Copy();
         for (engine::GameObject* o : objects) o->SetActive(false);
         Draw();
         for (engine::GameObject* o : objects) o->SetActive(true);
@@ -248,8 +249,8 @@ protected:
         for (const SDL_Rect& b : boxes)
             for (int y = std::max(0, b.y); y < std::min(with->h, b.y + b.h); ++y)
                 for (int x = std::max(0, b.x); x < std::min(with->w, b.x + b.w); ++x)
-                    changed += !apptest::Near(apptest::PixelAt(with, x, y), apptest::PixelAt(target->surface, x, y), 2);
-        SDL_FreeSurface(with);
+                    changed +=
+                        !apptest::Near(apptest::PixelAt(with.get(), x, y), apptest::PixelAt(target->surface, x, y), 2);
         return changed;
     }
     [[nodiscard]] std::vector<SDL_Rect> LandBoxes() const {
@@ -301,18 +302,17 @@ TEST_F(DrawnStageTest, EveryLandsNumberReadsAgainstItsTile) {
             Play(3); // the opening banner is gone, the castle has stopped pulsing
 
             Draw();
-            SDL_Surface* with = Copy();
+            Frame with = Copy();
             for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
                 land->blockText.Get()->enabled = false;
             Draw();
             for (auto& [name, land] : shown) {
                 apptest::InkContrast c =
-                    apptest::ContrastOfInk(with, target->surface, target->Box(land->blockText.Get()->gameObject));
+                    apptest::ContrastOfInk(with.get(), target->surface, target->Box(land->blockText.Get()->gameObject));
                 ASSERT_GT(c.inkPixels, 20) << name << ": no number drawn";
                 EXPECT_GE(c.ratio, 4.5) << name;
                 std::printf("contrast %-18s %-10s %5.2f\n", state.c_str(), name.c_str(), c.ratio);
             }
-            SDL_FreeSurface(with);
         }
     }
 }
@@ -336,8 +336,10 @@ TEST_F(DrawnStageTest, ThePerfectHitCaptionLeavesNothingOverTheLandsOnceItEnds) 
         auto* animator = caption[0]->GetComponent<engine::Animator>();
         for (int i = 0; i < 120 && !animator->FiredTriggers().empty(); ++i) Play(FRAME);
         ASSERT_TRUE(animator->FiredTriggers().empty());
+        float since = 0;
         for (float after : {0.25f, 1.0f}) {
-            Play(after - (after > 0.5f ? 0.25f : 0.0f));
+            Play(after - since);
+            since = after;
             EXPECT_EQ(PixelsChangedBy(caption, LandBoxes()), 0) << after << " s after the caption's animation ended";
         }
     }
