@@ -376,7 +376,7 @@ TEST_F(DrawnStageTest, TheFallenCastleLeavesNoStrayStrokesBesideIt) {
     }
 }
 
-TEST_F(DrawnStageTest, TheCastleMarkerIsDrawnInsideItsRingAtEverySize) {
+TEST(ArtTest, TheCastleMarkerIsDrawnInsideItsRingAtEverySize) {
     std::string svg = TempDirectory::ReadFile(render::SceneRenderer::DefaultAssetDir() / "lastBlockOval.svg");
     ASSERT_FALSE(svg.empty());
     size_t root = svg.find('>', svg.find("<svg"));
@@ -398,6 +398,19 @@ TEST_F(DrawnStageTest, TheCastleMarkerIsDrawnInsideItsRingAtEverySize) {
         SDL_FreeSurface(picture);
     }
     EXPECT_EQ(strays, 0);
+}
+
+// The rasteriser strokes the last dash of a dashed outline from stale points, at some sizes only: dashes are
+// drawn as separate strokes instead.
+TEST(ArtTest, NoPictureDashesItsStrokes) {
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(render::SceneRenderer::DefaultAssetDir())) {
+        if (entry.path().extension() != ".svg") continue;
+        ++pictures;
+        EXPECT_EQ(TempDirectory::ReadFile(entry.path()).find("stroke-dasharray"), std::string::npos)
+            << entry.path().filename();
+    }
+    EXPECT_GT(pictures, 50);
 }
 
 TEST_F(DrawnStageTest, BackgroundsMeetTheScreenEdgesWithoutALine) {
