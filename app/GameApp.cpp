@@ -49,13 +49,15 @@ static void FlushStores() {
 
 int RunGame(const AppOptions& options) {
     SetUpGame(options);
+    AppOptions chosen = options;
+    chosen.window = ChosenWindowSize(options); // the settings are read by now
     int status;
-    if (!options.script.empty()) {
-        auto host = options.headless ? MakeHeadlessHost() : MakeWindowHost();
+    if (!chosen.script.empty()) {
+        auto host = chosen.headless ? MakeHeadlessHost(chosen.window) : MakeWindowHost(chosen.window);
         script::ScriptRunner runner(std::cout, std::cerr, host.get());
-        status = runner.RunFile(options.script);
+        status = runner.RunFile(chosen.script);
     } else {
-        status = RunWindow(options);
+        status = RunWindow(chosen);
     }
     FlushStores();
     return status;

@@ -12,7 +12,8 @@ namespace {
 
 constexpr double CLICKABLE_PULSE = 2.4;  // seconds the castle pulses once it can be attacked
 constexpr double HIT_SHAKE = 0.45;
-constexpr double CAPTION_TIME = 1.1;
+constexpr double CAPTION_TIME = 1.1; // the longest a caption stays when its trigger is never reset
+constexpr double CAPTION_FADE = 0.2;
 constexpr float PI = 3.14159265f;
 
 bool IsCastleState(const std::string& s) {
@@ -41,9 +42,11 @@ void AnimatorLooks::BeginFrame(double now) {
         const engine::GameObject* owner = a->gameObject;
         Memory& m = memory_[Key(owner->Id())];
         if (m.fired != a->FiredTriggers() || m.last != a->LastTrigger()) {
-            bool captionFired = Has(a->FiredTriggers(), "isAnimated") && !Has(m.fired, "isAnimated");
+            bool animated = Has(a->FiredTriggers(), "isAnimated"), wasAnimated = Has(m.fired, "isAnimated");
             if (m.seenFrame != 0 || !a->FiredTriggers().empty()) m.changedAt = now;
-            if (captionFired) m.captionStart = now;
+            if (animated && !wasAnimated) m.captionStart = now;
+            if (!animated && wasAnimated) m.captionEnd = now;
+            m.captionRunning = animated;
             m.fired = a->FiredTriggers();
             m.last = a->LastTrigger();
         }
@@ -79,10 +82,14 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     double since = now_ - m.changedAt;
 
     if (e->kind == Kind::Caption) {
-        // hidden until its trigger fires, then pops in, holds and fades
+        // hidden until its trigger fires, then pops in and holds; its animation ends when the trigger
+        // is reset, and it fades out then, leaving nothing over the board
         double t = now_ - m.captionStart;
+        double fadeFrom = m.captionStart + CAPTION_TIME - CAPTION_FADE;
+        if (!m.captionRunning) fadeFrom = std::min(fadeFrom, m.captionEnd);
+        double fading = (now_ - fadeFrom) / CAPTION_FADE;
         look.ownAlpha = true;
-        if (t < 0 || t > CAPTION_TIME) {
+        if (t < 0 || fading >= 1) {
             look.alpha = 0;
             return look;
         }
@@ -92,9 +99,8 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
             float k = float(t / 0.15);
             look.scale = 1.8f - 0.8f * k;
             look.alpha = k;
-        } else if (t > CAPTION_TIME - 0.25) {
-            look.alpha = float((CAPTION_TIME - t) / 0.25);
         }
+        if (fading > 0) look.alpha *= float(1 - fading);
         return look;
     }
 

@@ -14,14 +14,15 @@
 #include "engine/services/Log.h"
 #include "scenes/Scenes.h"
 
-std::unique_ptr<script::ScriptHost> MakeHeadlessHost() {
-    return window::HeadlessHost::Create(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+std::unique_ptr<script::ScriptHost> MakeHeadlessHost(WindowSize size) {
+    if (!size.Given()) size = {LAYOUT_WIDTH, LAYOUT_HEIGHT};
+    return window::HeadlessHost::Create(size.width, size.height);
 }
 
-std::unique_ptr<script::ScriptHost> MakeWindowHost() {
-    if (auto host = window::WindowHost::Create()) return host;
+std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size) {
+    if (auto host = window::WindowHost::Create(size)) return host;
     engine::Log::Warn("window: playing the script without a window");
-    return MakeHeadlessHost();
+    return MakeHeadlessHost(size);
 }
 
 int RunWindow(const AppOptions& options) {
@@ -35,7 +36,7 @@ int RunWindow(const AppOptions& options) {
     }
     window::GameWindow gameWindow;
     std::string error;
-    if (!gameWindow.Open("주사위 공성전", error)) {
+    if (!gameWindow.Open("주사위 공성전", options.window, error)) {
         engine::Log::Error("window: " + error + " (scripts can run with --headless --script FILE)");
         return 2;
     }
