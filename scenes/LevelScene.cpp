@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SoundKit.h"
 #include "scenes/Scenes.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
@@ -173,6 +174,7 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 
 void BuildLevel() {
     LinkGame();
+    soundkit::AddSoundPlayers();
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
@@ -286,6 +288,8 @@ void BuildLevel() {
     pauseButton("Home Button", "homeButton", -200, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
     });
+    PressButton(pauseCanvas, "Settings Button", "settingsButtonImage", {W / 2 + 250, H / 2 + 250, 0}, {80, 80},
+                soundkit::AddSettingsPanel());
     pause->PauseCanvas = pauseCanvas->Handle();
     pause->stageText = stageText->gameObject->Handle();
 
