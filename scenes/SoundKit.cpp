@@ -45,8 +45,8 @@ std::function<void()> AddSettingsPanel() {
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
     Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)},
             Color::Rgba(0, 0, 0, 150), true);
-    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 480});
-    Label(canvas, "Settings Title", "설정", {CX, CY + 170, 0}, {400, 70}, 48, ink)->bold = true;
+    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 520});
+    Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, ink)->bold = true;
 
     auto* controller = Node(nullptr, "Music Controller")->AddComponent<MusicController>();
     controller->playingMusicIcon = "playingMusicIcon";
@@ -60,12 +60,12 @@ std::function<void()> AddSettingsPanel() {
         return std::pair(engine::RefOf(b), engine::RefOf(t));
     };
     std::tie(controller->controlBGMMusicButton, controller->musicText) =
-        row("Music Button", "Music Text", "playingMusicIcon", 55);
+        row("Music Button", "Music Text", "playingMusicIcon", 70);
     std::tie(controller->controlEffectSoundButton, controller->effectText) =
-        row("Effect Button", "Effect Text", "playingSoundIcon", -80);
+        row("Effect Button", "Effect Text", "playingSoundIcon", -60);
 
     engine::Ref<GameObject> panel = canvas->Handle();
-    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY - 180, 0}, {240, 84}, [panel] {
+    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY - 175, 0}, {240, 84}, [panel] {
         if (GameObject* p = panel.Get()) p->SetActive(false);
     });
     canvas->SetActive(false);
