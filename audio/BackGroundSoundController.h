@@ -15,7 +15,7 @@ public:
 
     // The one living music player.
     static inline engine::Ref<BackGroundSoundController> instance;
-    static void ResetStatics();  // a fresh run
+    static void ResetStatics(); // a fresh run
 
     // Set by the scene; the sources loop by their own setting.
     engine::Ref<engine::AudioSource> mainBackGroundAudioSource;

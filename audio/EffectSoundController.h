@@ -32,7 +32,7 @@ public:
 
     // The one living effect player; callers check it before asking for a sound.
     static inline engine::Ref<EffectSoundController> instance;
-    static void ResetStatics();  // a fresh run
+    static void ResetStatics(); // a fresh run
 
     // One source per sound, each holding one clip; set by the scene.
     engine::Ref<engine::AudioSource> getNewDiceSource;

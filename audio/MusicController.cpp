@@ -26,10 +26,12 @@ void MusicController::Start() {
     SetMusicUI();
     SetEffectUI();
     engine::Ref<MusicController> self = SelfRef(this);
-    if (engine::Button* button = controlEffectSoundButton.Get()) button->AddListener([self] {
+    if (engine::Button* button = controlEffectSoundButton.Get())
+        button->AddListener([self] {
             if (MusicController* c = self.Get()) c->OnClickChangeEffect();
         });
-    if (engine::Button* button = controlBGMMusicButton.Get()) button->AddListener([self] {
+    if (engine::Button* button = controlBGMMusicButton.Get())
+        button->AddListener([self] {
             if (MusicController* c = self.Get()) c->OnClickChangeMusic();
         });
 }
@@ -63,8 +65,10 @@ void MusicController::SetEffectUI() {
 void MusicController::OnClickChangeMusic() {
     bool on = SoundSettings::ToggleMusic();
     if (BackGroundSoundController* music = BackGroundSoundController::instance.Get()) {
-        if (on) music->StartPlay(GetBGMName());
-        else music->StopPlay(GetBGMName());
+        if (on)
+            music->StartPlay(GetBGMName());
+        else
+            music->StopPlay(GetBGMName());
     }
     SetMusicUI();
 }
@@ -77,7 +81,8 @@ void MusicController::OnClickChangeEffect() {
 
 std::string MusicController::GetBGMName() const {
     engine::SceneManager& scenes = engine::SceneManager::Get();
-    bool stage = scenes.IsActiveScene(Constants::SCENE_NAME::LEVEL) || scenes.IsActiveScene(Constants::SCENE_NAME::TUTORIAL);
+    bool stage =
+        scenes.IsActiveScene(Constants::SCENE_NAME::LEVEL) || scenes.IsActiveScene(Constants::SCENE_NAME::TUTORIAL);
     return std::string(stage ? Bgm::GAME_BGM : Bgm::MAIN_BGM);
 }
 

@@ -27,7 +27,7 @@ public:
 
     // The controller of the current scene.
     static inline engine::Ref<MusicController> instance;
-    static void ResetStatics();  // a fresh run
+    static void ResetStatics(); // a fresh run
 
     // Set by the scene: the two switches (each shows its state in its own image), the four state
     // pictures, and the optional labels beside the switches.
@@ -54,6 +54,5 @@ public:
     [[nodiscard]] std::string GetBGMName() const;
 
 private:
-    static void DrawSwitch(engine::Button* button, const std::string& icon, engine::Text* label,
-                           std::string_view text);
+    static void DrawSwitch(engine::Button* button, const std::string& icon, engine::Text* label, std::string_view text);
 };

@@ -19,4 +19,4 @@ bool ClaimInstance(Player* self, engine::Ref<Player>& instance) {
     return true;
 }
 
-}  // namespace sound_player
+} // namespace sound_player

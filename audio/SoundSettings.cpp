@@ -7,7 +7,7 @@
 namespace {
 using Key = MusicController::SOUND_KEY;
 using Status = MusicController::SOUND_STATUS;
-}  // namespace
+} // namespace
 
 bool SoundSettings::IsMusicOn() { return IsOn(Key::BGM); }
 bool SoundSettings::IsEffectOn() { return IsOn(Key::EFFECT); }

@@ -4,8 +4,8 @@
 #include "progress/LevelLoader.h"
 #include "progress/StartUIController.h"
 #include "scenes/SceneKit.h"
-#include "scenes/SoundKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundKit.h"
 
 using namespace scenekit;
 

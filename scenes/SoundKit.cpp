@@ -23,7 +23,7 @@ engine::Ref<engine::AudioSource> Source(GameObject* player, const std::string& c
     return engine::RefOf(source);
 }
 
-}  // namespace
+} // namespace
 
 void AddSoundPlayers() {
     auto* effects = Node(nullptr, "Effect Sound Player")->AddComponent<EffectSoundController>();
@@ -74,4 +74,4 @@ std::function<void()> AddSettingsPanel() {
     };
 }
 
-}  // namespace soundkit
+} // namespace soundkit

@@ -15,4 +15,4 @@ constexpr float MUSIC_VOLUME = 0.6f;
 // Above the pause screen (100) and the tutorial's layers.
 constexpr int SETTINGS_SORTING_ORDER = 120;
 
-}  // namespace soundkit
+} // namespace soundkit

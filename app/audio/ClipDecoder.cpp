@@ -90,7 +90,8 @@ bool ReadOgg(const std::filesystem::path& file, Planar& out, std::string& error)
     int section = 0;
     long n;
     while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
-        for (size_t c = 0; c < out.channels.size(); ++c) out.channels[c].insert(out.channels[c].end(), pcm[c], pcm[c] + n);
+        for (size_t c = 0; c < out.channels.size(); ++c)
+            out.channels[c].insert(out.channels[c].end(), pcm[c], pcm[c] + n);
     ov_clear(&vf);
     if (n < 0) error = "damaged Ogg Vorbis data";
     return n == 0;
@@ -105,7 +106,8 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
         return false;
     }
     SDL_AudioCVT cvt;
-    bool ok = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
+    bool ok =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
     std::vector<Uint8> buffer(size_t(bytes) * size_t(std::max(1, ok ? cvt.len_mult : 1)));
     std::memcpy(buffer.data(), data, bytes);
     SDL_FreeWAV(data);
@@ -128,7 +130,7 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool DecodeClip(const std::filesystem::path& file, const DeviceFormat& device, std::vector<Uint8>& out,
                 std::string& error) {
@@ -145,4 +147,4 @@ bool DecodeClip(const std::filesystem::path& file, const DeviceFormat& device, s
     return ToDevice(clip, device, out, error);
 }
 
-}  // namespace audio
+} // namespace audio

@@ -19,4 +19,4 @@ struct DeviceFormat {
 bool DecodeClip(const std::filesystem::path& file, const DeviceFormat& device, std::vector<Uint8>& out,
                 std::string& error);
 
-}  // namespace audio
+} // namespace audio

@@ -9,7 +9,7 @@ namespace audio {
 namespace {
 // The first file of a clip's name, in this order of formats.
 constexpr const char* EXTENSIONS[] = {".ogg", ".wav"};
-}  // namespace
+} // namespace
 
 ClipLibrary::~ClipLibrary() {
     {
@@ -87,14 +87,16 @@ ClipLibrary::Status ClipLibrary::Find(const std::string& clip, Mix_Chunk*& chunk
             lock.unlock();
             wake_.notify_one();
             return Status::Pending;
-        case State::Queued: return Status::Pending;
+        case State::Queued:
+            return Status::Pending;
         case State::Failed: {
             std::string text = "audio: cannot read " + entry.file.string() + ": " + entry.error;
             lock.unlock();
             WarnOnce(clip, text);
             return Status::Missing;
         }
-        case State::Done: break;
+        case State::Done:
+            break;
     }
     if (!entry.chunk && !entry.pcm.empty()) entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), Uint32(entry.pcm.size()));
     if (!entry.chunk) return Status::Missing;
@@ -111,4 +113,4 @@ void ClipLibrary::WarnOnce(const std::string& clip, const std::string& text) {
     if (warned_.insert(clip).second) engine::Log::Warn(text);
 }
 
-}  // namespace audio
+} // namespace audio

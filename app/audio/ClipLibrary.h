@@ -44,7 +44,7 @@ private:
         std::filesystem::path file;
         std::uintmax_t bytes = 0;
         State state = State::Known;
-        std::vector<Uint8> pcm;  // the device's format; the chunk plays it in place
+        std::vector<Uint8> pcm; // the device's format; the chunk plays it in place
         std::string error;
         Mix_Chunk* chunk = nullptr;
     };
@@ -56,12 +56,12 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::string, Entry> entries_;  // guarded by mutex_ except the main thread's chunk field
+    std::map<std::string, Entry> entries_; // guarded by mutex_ except the main thread's chunk field
     std::deque<std::string> queue_;
     bool working_ = false;
     bool stopping_ = false;
     std::thread worker_;
-    std::set<std::string> warned_;  // main thread
+    std::set<std::string> warned_; // main thread
 };
 
-}  // namespace audio
+} // namespace audio

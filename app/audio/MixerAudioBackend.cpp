@@ -11,7 +11,7 @@ namespace audio {
 
 namespace {
 int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-}  // namespace
+} // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(const std::filesystem::path& soundDir) {
     std::unique_ptr<MixerAudioBackend> mixer(new MixerAudioBackend(soundDir));

@@ -64,8 +64,8 @@ private:
     std::string musicClip_;
     float musicVolume_ = 1;
     int musicVoice_ = 0;
-    int musicChannel_ = -1;       // where it is heard, -1 while not (yet)
-    bool musicWaiting_ = false;   // its clip is being decoded
+    int musicChannel_ = -1;     // where it is heard, -1 while not (yet)
+    bool musicWaiting_ = false; // its clip is being decoded
     int channelVoice_[CHANNELS] = {};
     int nextVoice_ = 1;
 };

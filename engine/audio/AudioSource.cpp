@@ -60,9 +60,12 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const { return voice_ && AudioBackend::Current().IsPlaying(voice_); }
 
 bool AudioSource::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "playing") out = IsPlaying() ? "true" : "false";
-    else if (name == "clip") out = clip;
-    else return false;
+    if (name == "playing")
+        out = IsPlaying() ? "true" : "false";
+    else if (name == "clip")
+        out = clip;
+    else
+        return false;
     return true;
 }
 

@@ -117,7 +117,8 @@ TEST_F(MixerAudioBackendTest, OneLoopPlaysAtATimeAndTheyFadeIntoEachOther) {
     mixer->WaitForClips();
     std::vector<Mix_Fading> both = MusicChannels();
     std::sort(both.begin(), both.end());
-    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN})) << "the menu music fades under the stage music";
+    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}))
+        << "the menu music fades under the stage music";
 
     mixer->Stop(menu);  // an old voice stops nothing
     EXPECT_TRUE(mixer->IsPlaying(game));

@@ -26,8 +26,10 @@ const std::map<std::string, soundgen::Decoded>& Clips() {
             if (item.path().extension() != ".ogg") continue;
             std::string error;
             soundgen::Decoded clip;
-            if (soundgen::ReadOgg(item.path(), clip, error)) out[item.path().stem().string()] = std::move(clip);
-            else ADD_FAILURE() << error;
+            if (soundgen::ReadOgg(item.path(), clip, error))
+                out[item.path().stem().string()] = std::move(clip);
+            else
+                ADD_FAILURE() << error;
         }
         return out;
     }();
@@ -35,7 +37,8 @@ const std::map<std::string, soundgen::Decoded>& Clips() {
 }
 
 bool IsMusic(const std::string& name) {
-    return name == BackGroundSoundController::BGM_NAME::MAIN_BGM || name == BackGroundSoundController::BGM_NAME::GAME_BGM;
+    return name == BackGroundSoundController::BGM_NAME::MAIN_BGM ||
+           name == BackGroundSoundController::BGM_NAME::GAME_BGM;
 }
 
 double Seconds(const soundgen::Decoded& clip) { return double(clip.samples.size()) / clip.rate; }
@@ -94,4 +97,4 @@ TEST(SoundClipsTest, TheMusicLoopsWithoutAClick) {
     }
 }
 
-}  // namespace
+} // namespace

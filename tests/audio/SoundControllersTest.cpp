@@ -28,7 +28,7 @@ protected:
         auto& scenes = engine::SceneManager::Get();
         scenes.LoadNow(scenes.IndexOf(scene));
         engine::Engine::RunStarts();
-        Frames(1);  // a copied player removes itself at the end of the frame
+        Frames(1); // a copied player removes itself at the end of the frame
     }
     static std::vector<std::string> Loops() { return Audio().PlayingLoops(); }
     // How often the clip was started, as a loop or as a one-shot.
@@ -139,7 +139,7 @@ TEST_F(SoundTest, EachSceneStartsItsMusicAndASceneWithTheSameMusicCarriesItOn) {
         long mainStarts, gameStarts;
     };
     // the stage music is never started again from one stage to the next
-    const Step steps[] = {{"Splash", "mainBGM", 1, 0},   {"Start Screen", "mainBGM", 1, 0},
+    const Step steps[] = {{"Splash", "mainBGM", 1, 0},     {"Start Screen", "mainBGM", 1, 0},
                           {"Map System", "mainBGM", 1, 0}, {"Tutorial", "gameBGM", 1, 1},
                           {"Level", "gameBGM", 1, 1},      {"Level", "gameBGM", 1, 1},
                           {"Map System", "mainBGM", 2, 1}};
@@ -199,4 +199,4 @@ TEST_F(SoundTest, TheSwitchesStoreTheirSettingWithoutAMusicPlayer) {
     EXPECT_EQ(Prefs().GetInt("effectSound"), -999);
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,7 @@ constexpr double PEAK_CEILING_DB = -2;
 constexpr float OGG_QUALITY = 0.2f;
 
 struct Recipe {
-    std::string name;  // the clip's name, and its file's name without .ogg
+    std::string name; // the clip's name, and its file's name without .ogg
     bool loop = false;
     std::function<Samples()> make;
 };
@@ -28,4 +28,4 @@ struct Recipe {
 [[nodiscard]] Samples MenuMusic();
 [[nodiscard]] Samples StageMusic();
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -47,7 +47,7 @@ double PolyBlep(double t, double dt) {
     }
     return 0;
 }
-}  // namespace
+} // namespace
 
 float Saw(double phase, double step) {
     double p = phase - std::floor(phase);
@@ -175,10 +175,10 @@ Samples Room(const Samples& dry, float roomSize, float damping) {
     return wet;
 }
 
-}  // namespace
+} // namespace
 
 void Reverb(Samples& samples, float wet, float roomSize, float damping) {
-    samples.resize(samples.size() + size_t(SampleAt(2.5)), 0);  // room for the tail
+    samples.resize(samples.size() + size_t(SampleAt(2.5)), 0); // room for the tail
     Samples room = Room(samples, roomSize, damping);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] += wet * room[i];
     // end the tail where it has fallen 50 dB under the loudest moment, with a short fade
@@ -205,4 +205,4 @@ void FadeEdges(Samples& samples, double inSeconds, double outSeconds) {
     for (size_t i = 0; i < out; ++i) samples[samples.size() - 1 - i] *= float(i) / float(out);
 }
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -24,7 +24,7 @@ void FoldIntoLoop(Samples& samples, int length);
 class Noise {
 public:
     explicit Noise(uint32_t seed = 1) : state_(seed ? seed : 1) {}
-    float Next();  // uniform in [-1, 1]
+    float Next(); // uniform in [-1, 1]
     float Uniform01() { return 0.5f * (Next() + 1); }
 
 private:
@@ -68,4 +68,4 @@ void ReverbLoop(Samples& loop, float wet, float roomSize = 0.8f, float damping =
 // Smooths the first and last milliseconds so a one-shot starts and ends at rest.
 void FadeEdges(Samples& samples, double inSeconds, double outSeconds);
 
-}  // namespace soundgen
+} // namespace soundgen

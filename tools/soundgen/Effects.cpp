@@ -205,7 +205,7 @@ Samples FinishVoice() {
     return Finish(s, 0.3f);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Recipe> EffectRecipes() {
     return {
@@ -237,4 +237,4 @@ std::vector<Recipe> Recipes() {
     return all;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

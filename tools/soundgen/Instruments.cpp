@@ -8,7 +8,7 @@ namespace soundgen {
 namespace {
 size_t Count(double seconds) { return size_t(std::max(0, SampleAt(seconds))); }
 double Time(size_t i) { return double(i) / RATE; }
-}  // namespace
+} // namespace
 
 Samples Pluck(double hz, double seconds, float brightness, uint32_t seed) {
     Samples out(Count(seconds));
@@ -209,4 +209,4 @@ Samples Voice(Vowel from, Vowel to, double fromNote, double toNote, double secon
     return out;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -40,4 +40,4 @@ constexpr Vowel VOWEL_A = {800, 1200, 2600};
 constexpr Vowel VOWEL_U = {350, 700, 2500};
 [[nodiscard]] Samples Voice(Vowel from, Vowel to, double fromNote, double toNote, double seconds, uint32_t seed);
 
-}  // namespace soundgen
+} // namespace soundgen

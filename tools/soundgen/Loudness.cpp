@@ -29,7 +29,7 @@ Samples Weighted(const Samples& samples, int rate) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 double Loudness(const Samples& samples, int rate) {
     if (samples.empty()) return -200;
@@ -88,14 +88,16 @@ void Limit(Samples& samples, float ceiling) {
     for (size_t i = 0; i < samples.size(); ++i) {
         float target = 1;
         for (size_t j = i; j < std::min(samples.size(), i + ahead); ++j) target = std::min(target, need[j]);
-        if (target < g) g = g + (target - g) * std::min(1.0f, 1.0f / float(ahead) * 4);
-        else g += (target - g) * release;
+        if (target < g)
+            g = g + (target - g) * std::min(1.0f, 1.0f / float(ahead) * 4);
+        else
+            g += (target - g) * release;
         gain[i] = std::min(g, need[i]);
     }
     for (size_t i = 0; i < samples.size(); ++i) samples[i] *= gain[i];
 }
 
-}  // namespace
+} // namespace
 
 void Normalise(Samples& samples, int rate, double targetDb, double ceilingDb) {
     const Samples original = samples;
@@ -112,4 +114,4 @@ void Normalise(Samples& samples, int rate, double targetDb, double ceilingDb) {
     }
 }
 
-}  // namespace soundgen
+} // namespace soundgen

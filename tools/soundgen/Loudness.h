@@ -19,4 +19,4 @@ namespace soundgen {
 // the gain is found again until the loudness lands within a tenth of a dB.
 void Normalise(Samples& samples, int rate, double targetDb, double ceilingDb);
 
-}  // namespace soundgen
+} // namespace soundgen

@@ -24,10 +24,9 @@ bool WritePage(FILE* f, const ogg_page& page) {
            std::fwrite(page.body, 1, size_t(page.body_len), f) == size_t(page.body_len);
 }
 
-}  // namespace
+} // namespace
 
-bool WriteOgg(const std::filesystem::path& file, const Samples& samples, int rate, float quality,
-              std::string& error) {
+bool WriteOgg(const std::filesystem::path& file, const Samples& samples, int rate, float quality, std::string& error) {
     File f(std::fopen(file.c_str(), "wb"));
     if (!f) {
         error = "cannot write " + file.string();
@@ -121,4 +120,4 @@ bool ReadOgg(const std::filesystem::path& file, Decoded& out, std::string& error
     return true;
 }
 
-}  // namespace soundgen
+} // namespace soundgen

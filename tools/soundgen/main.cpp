@@ -17,11 +17,13 @@ int main(int argc, char** argv) {
     std::filesystem::path out = "assets/sounds";
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) out = argv[++i];
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc)
+            out = argv[++i];
         else if (argv[i][0] == '-') {
             std::fprintf(stderr, "usage: %s [--out DIR] [NAME ...]\n", argv[0]);
             return 2;
-        } else only.emplace_back(argv[i]);
+        } else
+            only.emplace_back(argv[i]);
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);

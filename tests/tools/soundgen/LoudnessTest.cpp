@@ -26,11 +26,12 @@ TEST(LoudnessTest, ReadsTonesAsTheEarWeighsThem) {
     };
     const Case cases[] = {
         {1000, 1, 2, -3.0},                 // the reference tone
-        {1000, std::pow(10, -0.5), 2, -13},  // ten dB down reads ten dB down
-        {1000, 1, 0.1, -6.0},                // a short sound counts over 200 ms at least
-        {5000, 1, 2, 0.8},                   // and presence up
+        {1000, std::pow(10, -0.5), 2, -13}, // ten dB down reads ten dB down
+        {1000, 1, 0.1, -6.0},               // a short sound counts over 200 ms at least
+        {5000, 1, 2, 0.8},                  // and presence up
     };
-    for (const Case& c : cases) EXPECT_NEAR(soundgen::Loudness(Tone(c.hz, c.amplitude, c.seconds), RATE), c.expected, 0.6) << c.hz << " Hz";
+    for (const Case& c : cases)
+        EXPECT_NEAR(soundgen::Loudness(Tone(c.hz, c.amplitude, c.seconds), RATE), c.expected, 0.6) << c.hz << " Hz";
     EXPECT_LT(soundgen::Loudness(Tone(25, 1, 2), RATE), -9) << "the low cut weighs a rumble down";
     EXPECT_LE(soundgen::Loudness(Samples(RATE, 0.0f), RATE), -100);
     EXPECT_LE(soundgen::Loudness(Samples{}, RATE), -100);
@@ -70,4 +71,4 @@ TEST(OggVorbisTest, WritesAndReadsBackAMonoClipOfTheSameLength) {
     EXPECT_FALSE(soundgen::WriteOgg(dir.Path() / "no" / "such" / "folder.ogg", tone, RATE, 0.2f, error));
 }
 
-}  // namespace
+} // namespace
