@@ -21,13 +21,13 @@ struct Planar {
 // Cubic interpolation to the new rate, reading past either end around to the other, so that a loop
 // stays seamless and keeps its exact length in time (one-shots begin and end at rest, so it adds nothing
 // to them).
-std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
-    size_t n = in.size();
-    if (from == to || n == 0) return in;
+void Resample(std::vector<float>& samples, int from, int to) {
+    size_t n = samples.size();
+    if (from == to || n == 0) return;
     size_t frames = size_t(std::llround(double(n) * to / from));
     std::vector<float> out(frames);
     const long long count = static_cast<long long>(n);
-    auto at = [&](long long i) { return in[size_t(((i % count) + count) % count)]; };
+    auto at = [&](long long i) { return samples[size_t(((i % count) + count) % count)]; };
     for (size_t k = 0; k < frames; ++k) {
         double x = double(k) * from / to;
         long long i = static_cast<long long>(std::floor(x));
@@ -36,37 +36,47 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
         // Catmull-Rom
         out[k] = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
     }
-    return out;
+    samples = std::move(out);
 }
 
-// To the device's rate, channels and sample format.
-bool ToDevice(const Planar& in, const DeviceFormat& device, std::vector<Uint8>& out, std::string& error) {
+template <class Sample>
+void Interleave(const std::vector<std::vector<float>>& channels, size_t deviceChannels, Sample (*convert)(float),
+                std::vector<Uint8>& out) {
+    size_t frames = channels[0].size();
+    out.resize(frames * deviceChannels * sizeof(Sample));
+    auto* samples = reinterpret_cast<Sample*>(out.data());
+    for (size_t f = 0; f < frames; ++f)
+        for (size_t c = 0; c < deviceChannels; ++c)
+            samples[f * deviceChannels + c] = convert(channels[c % channels.size()][f]);
+}
+
+Sint16 ToS16(float v) { return Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)); }
+float ToF32(float v) { return v; }
+
+// To the device's rate, channels and sample format; the clip's own samples are used up.
+bool ToDevice(Planar& in, const DeviceFormat& device, std::vector<Uint8>& out, std::string& error) {
     if (in.channels.empty()) {
         error = "no channels";
         return false;
     }
-    std::vector<std::vector<float>> resampled;
-    for (const auto& channel : in.channels) resampled.push_back(Resample(channel, in.rate, device.rate));
-    size_t frames = resampled[0].size();
+    for (auto& channel : in.channels) Resample(channel, in.rate, device.rate);
     size_t channels = size_t(device.channels);
-    std::vector<float> interleaved(frames * channels);
-    for (size_t f = 0; f < frames; ++f)
-        for (size_t c = 0; c < channels; ++c) interleaved[f * channels + c] = resampled[c % resampled.size()][f];
-    if (device.format == AUDIO_F32SYS) {
-        out.resize(interleaved.size() * sizeof(float));
-        std::memcpy(out.data(), interleaved.data(), out.size());
+    // the formats devices give, written straight; any other through the converter, frame for frame
+    if (device.format == AUDIO_S16SYS) {
+        Interleave<Sint16>(in.channels, channels, ToS16, out);
         return true;
     }
-    // the same rate and channels: the converter only changes the sample format, frame for frame
+    Interleave<float>(in.channels, channels, ToF32, out);
+    in.channels.clear();
+    if (device.format == AUDIO_F32SYS) return true;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(channels), device.rate, device.format, Uint8(channels),
                           device.rate) < 0) {
         error = std::string("cannot convert: ") + SDL_GetError();
         return false;
     }
-    size_t bytes = interleaved.size() * sizeof(float);
-    out.assign(bytes * size_t(std::max(1, cvt.len_mult)), 0);
-    std::memcpy(out.data(), interleaved.data(), bytes);
+    size_t bytes = out.size();
+    out.resize(bytes * size_t(std::max(1, cvt.len_mult)));
     cvt.buf = out.data();
     cvt.len = int(bytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
@@ -74,6 +84,7 @@ bool ToDevice(const Planar& in, const DeviceFormat& device, std::vector<Uint8>& 
         return false;
     }
     out.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
+    out.shrink_to_fit();
     return true;
 }
 
@@ -86,6 +97,8 @@ bool ReadOgg(const std::filesystem::path& file, Planar& out, std::string& error)
     vorbis_info* info = ov_info(&vf, -1);
     out.rate = int(info->rate);
     out.channels.assign(size_t(info->channels), {});
+    if (ov_seekable(&vf))
+        for (auto& channel : out.channels) channel.reserve(size_t(ov_pcm_total(&vf, -1)));
     float** pcm = nullptr;
     int section = 0;
     long n;

@@ -182,12 +182,23 @@ TEST(ClipDecoderTest, ConvertsTheGameClipsToTheDeviceFormat) {
         audio::DeviceFormat device;
         int bytesPerFrame;
     };
-    const Case cases[] = {{{44100, AUDIO_S16SYS, 2}, 4}, {{48000, AUDIO_S16SYS, 2}, 4}, {{22050, AUDIO_F32SYS, 1}, 4}};
+    const Case cases[] = {{{44100, AUDIO_S16SYS, 2}, 4},
+                          {{48000, AUDIO_S16SYS, 2}, 4},
+                          {{22050, AUDIO_F32SYS, 1}, 4},
+                          {{44100, AUDIO_U8, 2}, 2}};
     std::vector<Uint8> reference;
     std::string error;
     ASSERT_TRUE(audio::DecodeClip(clip, cases[0].device, reference, error)) << error;
     double seconds = double(reference.size()) / (44100 * 4);
     EXPECT_GT(seconds, 0.05);
+    // the clip peaks 2 dB under full scale, on both channels alike
+    const auto* pcm = reinterpret_cast<const Sint16*>(reference.data());
+    int peak = 0;
+    for (size_t i = 0; i < reference.size() / 2; i += 2) {
+        peak = std::max(peak, std::abs(int(pcm[i])));
+        ASSERT_EQ(pcm[i], pcm[i + 1]);
+    }
+    EXPECT_NEAR(peak, 32767 * std::pow(10, -2.0 / 20), 32767 * 0.06);
     for (const Case& c : cases) {
         std::vector<Uint8> out;
         ASSERT_TRUE(audio::DecodeClip(clip, c.device, out, error)) << error;
