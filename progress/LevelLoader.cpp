@@ -1,5 +1,6 @@
 #include "progress/LevelLoader.h"
 
+#include "audio/BackGroundSoundController.h"
 #include "core/BlockController.h"
 #include "core/Constants.h"
 #include "engine/core/Engine.h"
@@ -49,8 +50,8 @@ int LevelLoader::NextStageNumber(int stage) {
     return stage < MAX_STAGE_NUMBER ? stage + 1 : InFirstRoundOfCycle(stage) + 1;
 }
 
-// Background music and the layout controller's start-button and heart-use looks join these moves
-// once those controllers are in the game; until then their steps are skipped.
+// The layout controller's start-button and heart-use looks join these moves once that controller is
+// in the game; until then their steps are skipped.
 void LevelLoader::Awake() {
     engine::GameObject* canvas = engine::World::Get().FindIncludingInactive(MAIN_CANVAS);
     mainCanvas = canvas ? canvas->Handle() : engine::Ref<engine::GameObject>();
@@ -58,6 +59,13 @@ void LevelLoader::Awake() {
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
     currentLevelNumber = PlayableStageNumber(engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0));
+    // A stage asks for the stage music alone: asking for the menu music first would stop the stage
+    // music and start it over at every replay and every next stage.
+    if (BackGroundSoundController* music = BackGroundSoundController::instance.Get()) {
+        bool stage = currentSceneName == Scene::LEVEL || currentSceneName == Scene::TUTORIAL;
+        using Bgm = BackGroundSoundController::BGM_NAME;
+        music->StartPlay(stage ? Bgm::GAME_BGM : Bgm::MAIN_BGM);
+    }
     if (currentSceneIndex == 0) StartCoroutine(LoadSceneAfterWaiting());
 }
 

@@ -17,6 +17,7 @@
 #include "progress/LevelLoader.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundKit.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
 #include "shops/PopupController.h"
@@ -283,6 +284,7 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 
 void BuildLevel() {
     LinkGame();
+    soundkit::AddSoundPlayers();
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
@@ -397,6 +399,8 @@ void BuildLevel() {
     pauseButton("Home Button", "homeButton", -200, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
     });
+    PressButton(pauseCanvas, "Settings Button", "settingsButtonImage", {W / 2 + 250, H / 2 + 250, 0}, {80, 80},
+                soundkit::AddSettingsPanel());
     pause->PauseCanvas = pauseCanvas->Handle();
     pause->stageText = stageText->gameObject->Handle();
 
