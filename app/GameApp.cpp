@@ -34,6 +34,11 @@ void SetUpGame(const AppOptions& options) {
     Random::Seed(options.seed);
     RegisterGameScenes();
     Engine::ClearFrameHooks();
+    AddPlatformFrameHook();
+}
+
+void AddPlatformFrameHook() {
+    using namespace engine;
     Engine::AddFrameHook([](float dt) {
         if (auto* clock = dynamic_cast<FakeClock*>(&Services::Clock())) clock->Advance(dt);
         if (WorkerTimer::DefaultMode() == WorkerTimer::Mode::MANUAL) WorkerTimer::AdvanceManual(dt);
