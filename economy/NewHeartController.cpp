@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "economy/EconomyLinks.h"
 #include "economy/Utils.h"
+#include "engine/core/Engine.h"
 #include "engine/core/StaticState.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -44,6 +45,8 @@ void NewHeartController::Start() {
 }
 
 void NewHeartController::Update() {
+    // in the background the recharge stays stopped until the app resumes
+    if (engine::Engine::IsPaused()) return;
     bool connected = Utils::IsNetworkConnected();
     if (isNetworkConnected && !connected) StopRecharge();
     // the first frame counts as coming online
