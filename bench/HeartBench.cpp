@@ -84,9 +84,9 @@ BENCHMARK(BM_HeartTickGrant)->Unit(benchmark::kMicrosecond);
 // quits, when a scene ends, after hearts are bought or won.
 void BM_HeartSave(benchmark::State& state) {
     const char* base = std::getenv("DICESIEGE_BENCH_DIR");
-    std::string pattern = ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-                           "dicesiege-bench-XXXXXX")
-                              .string();
+    std::string pattern =
+        ((base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "dicesiege-bench-XXXXXX")
+            .string();
     if (!mkdtemp(pattern.data())) {
         state.SkipWithError("cannot make a folder");
         return;
@@ -102,7 +102,7 @@ void BM_HeartSave(benchmark::State& state) {
         engine::Services::SetPreferences(std::make_unique<engine::SqlitePreferenceStore>(database));
         for (auto _ : state) {
             state.PauseTiming();
-            NewHeartController::SubtractHeartAmount(1);  // something new to write each time
+            NewHeartController::SubtractHeartAmount(1); // something new to write each time
             if (NewHeartController::GetHeartAmount() == 0) NewHeartController::ResetStatics();
             state.ResumeTiming();
             NewHeartController::SaveHearts();
@@ -114,4 +114,4 @@ void BM_HeartSave(benchmark::State& state) {
 }
 BENCHMARK(BM_HeartSave)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

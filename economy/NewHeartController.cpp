@@ -69,10 +69,15 @@ void NewHeartController::OnApplicationQuit() { SaveHearts(); }
 void NewHeartController::OnDestroy() { SaveHearts(); }
 
 bool NewHeartController::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "heartAmount") out = std::to_string(GetHeartAmount());
-    else if (name == "heartTargetTimeStamp") out = std::to_string(GetHeartTargetTimeStamp());
-    else return false;
-    return true;
+    if (name == "heartAmount") {
+        out = std::to_string(GetHeartAmount());
+        return true;
+    }
+    if (name == "heartTargetTimeStamp") {
+        out = std::to_string(GetHeartTargetTimeStamp());
+        return true;
+    }
+    return false;
 }
 
 bool NewHeartController::CanUseHeart() {
@@ -169,8 +174,7 @@ void NewHeartController::Tick() {
             int64_t due = (int64_t(now) - heartTargetTimeStamp) / RECHARGE_SECONDS;
             heartAmount = ClampToInt32(std::min<int64_t>(int64_t(heartAmount) + due + 1, MAX_CHARGE));
             // one second short of whole intervals; every due interval counts, also the hearts the cap dropped
-            heartTargetTimeStamp =
-                ClampToInt32(int64_t(heartTargetTimeStamp) + (due + 1) * RECHARGE_SECONDS - 1);
+            heartTargetTimeStamp = ClampToInt32(int64_t(heartTargetTimeStamp) + (due + 1) * RECHARGE_SECONDS - 1);
             granted = "heart updated: " + std::to_string(heartAmount) + " hearts, the next due at " +
                       std::to_string(heartTargetTimeStamp);
             if (timer) timer->Start();

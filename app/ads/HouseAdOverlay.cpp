@@ -19,13 +19,13 @@ constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
 constexpr Vec3 FRAME_AT = {W / 2, H / 2 + 40, 0};
 constexpr Vec2 FRAME_SIZE = {1120, 600};
-constexpr float GROUND = -190;       // the ground line, from the frame's centre
-constexpr float THROW_SECONDS = 1.2f;  // one die's flight
-constexpr float THROW_GAP = 0.4f;      // between the dice
+constexpr float GROUND = -190;        // the ground line, from the frame's centre
+constexpr float THROW_SECONDS = 1.2f; // one die's flight
+constexpr float THROW_GAP = 0.4f;     // between the dice
 constexpr float DIE_SIZE = 96;
 constexpr Vec3 THROW_FROM = {-440, GROUND + 40, 0};
 constexpr Vec3 CASTLE_AT = {330, GROUND + 130, 0};
-constexpr float ARC_HEIGHT = 160;  // under the tagline
+constexpr float ARC_HEIGHT = 160; // under the tagline
 
 const Color SKY = Color::Rgba(104, 168, 226);
 const Color HILLS = Color::Rgba(96, 158, 84);
@@ -42,7 +42,7 @@ engine::Image* Rect(GameObject* parent, const std::string& name, Vec3 at, Vec2 s
     return Picture(parent, name, "", at, size, color, touch);
 }
 
-}  // namespace
+} // namespace
 
 bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     engine::World& world = engine::World::Get();
@@ -66,9 +66,8 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     GameObject* stampObject = Node(frame, "House Ad Stamp", CASTLE_AT + Vec3{0, 150, 0});
     Picture(stampObject, "House Ad Stamp Ddack", "captionDdack", {-70, 0, 0}, {160, 110});
     Picture(stampObject, "House Ad Stamp Dem", "captionDem", {70, 0, 0}, {160, 110});
-    engine::Text* cta =
-        Label(frame, "House Ad Call", "지금 바로 도전하세요!", {-120, (GROUND - FRAME_SIZE.y / 2) / 2, 0}, {600, 70}, 44,
-              Color::White());
+    engine::Text* cta = Label(frame, "House Ad Call", "지금 바로 도전하세요!",
+                              {-120, (GROUND - FRAME_SIZE.y / 2) / 2, 0}, {600, 70}, 44, Color::White());
     cta->bold = true;
 
     auto* overlay = root->AddComponent<HouseAdOverlay>();
@@ -87,11 +86,12 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
 
     float below = FRAME_AT.y - FRAME_SIZE.y / 2;
     Rect(root, "House Ad Bar", {FRAME_AT.x - 180, below - 50, 0}, {FRAME_SIZE.x - 360, 14}, BAR);
-    engine::Image* fill = Rect(root, "House Ad Bar Fill", {FRAME_AT.x - 180, below - 50, 0}, {FRAME_SIZE.x - 360, 14}, FILL);
+    engine::Image* fill =
+        Rect(root, "House Ad Bar Fill", {FRAME_AT.x - 180, below - 50, 0}, {FRAME_SIZE.x - 360, 14}, FILL);
     fill->fillAmount = 0;
     engine::Ref<HouseAdOverlay> self = engine::RefOf(overlay);
-    engine::Button* skip = PressButton(root, "House Ad Skip Button", "", {FRAME_AT.x + FRAME_SIZE.x / 2 - 150, below - 50, 0},
-                                       {300, 70}, [self] {
+    engine::Button* skip = PressButton(root, "House Ad Skip Button", "",
+                                       {FRAME_AT.x + FRAME_SIZE.x / 2 - 150, below - 50, 0}, {300, 70}, [self] {
                                            if (HouseAdOverlay* o = self.Get()) o->Skip();
                                        });
     skip->gameObject->GetComponent<engine::Image>()->color = SKIP;

@@ -8,14 +8,14 @@
 namespace engine {
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 class HouseAdOverlay : public engine::Behaviour {
     ENGINE_COMPONENT(HouseAdOverlay)
 public:
-    static constexpr float DURATION = 5;        // seconds to the reward
-    static constexpr float CLOSE_AFTER = 0.6f;  // the reward line stays this long
-    static constexpr int SORTING_ORDER = 1000;  // above every layer of the game
+    static constexpr float DURATION = 5;       // seconds to the reward
+    static constexpr float CLOSE_AFTER = 0.6f; // the reward line stays this long
+    static constexpr int SORTING_ORDER = 1000; // above every layer of the game
     static constexpr const char* ROOT_NAME = "House Ad";
 
     // The house adverts' player: builds the overlay, which calls ended once. False while one is playing.

@@ -49,7 +49,8 @@ int RunWindow(const AppOptions& options) {
     engine::AudioBackend::Install(std::move(mixer));
 
     // the house adverts play over the game in the window
-    if (auto* house = dynamic_cast<engine::HouseAds*>(&engine::Services::Ads())) house->SetPlayer(&HouseAdOverlay::Play);
+    if (auto* house = dynamic_cast<engine::HouseAds*>(&engine::Services::Ads()))
+        house->SetPlayer(&HouseAdOverlay::Play);
 
     auto& scenes = engine::SceneManager::Get();
     int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);

@@ -24,7 +24,7 @@ void FakeAds::SetReady(bool value) {
 void FakeAds::Show(std::string_view asked) {
     std::string shown(asked); // the listeners may show the next video meanwhile
     if (showing || !IsReady(shown)) {
-        Log::Warn(showing ? "ads: a video is already playing"
+        Log::Warn(showing       ? "ads: a video is already playing"
                   : initialized ? "ads: no video is ready at \"" + shown + "\""
                                 : std::string("ads: the service was not initialised"));
         NotifyFinished(shown, Result::FAILED);

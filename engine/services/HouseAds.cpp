@@ -25,9 +25,7 @@ void HouseAds::Initialize(std::string_view gameId, bool testMode) {
     ReportReady();
 }
 
-bool HouseAds::IsReady(std::string_view asked) const {
-    return initialized && player && !showing && asked == placement;
-}
+bool HouseAds::IsReady(std::string_view asked) const { return initialized && player && !showing && asked == placement; }
 
 void HouseAds::ReportReady() {
     if (IsReady(placement)) NotifyReady(placement);

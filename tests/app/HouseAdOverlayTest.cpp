@@ -36,7 +36,7 @@ protected:
         auto& scenes = engine::SceneManager::Get();
         scenes.LoadNow(scenes.IndexOf("Level"));
         engine::Engine::RunStarts();
-        Seconds(3);  // the opening banner is gone
+        Seconds(3); // the opening banner is gone
         GetStuck();
     }
     void TearDown() override {
@@ -89,8 +89,10 @@ TEST_F(HouseAdOverlayTest, SkippingEndsItWithoutTheRewardAndTheNextOneIsReady) {
         SCOPED_TRACE(how);
         WatchAdvert();
         Seconds(1);
-        if (std::string(how) == "skip control") Tap(Named("House Ad Skip Button"));
-        else engine::Input::KeyDown("ESCAPE");
+        if (std::string(how) == "skip control")
+            Tap(Named("House Ad Skip Button"));
+        else
+            engine::Input::KeyDown("ESCAPE");
         Seconds(0.1f);
         engine::Input::KeyUp("ESCAPE");
         EXPECT_EQ(Named(HouseAdOverlay::ROOT_NAME), nullptr);
@@ -128,4 +130,4 @@ TEST_F(HouseAdOverlayTest, ItIsDrawnOverTheDarkenedStage) {
     EXPECT_GT(apptest::DarkPixels(shot, apptest::PixelBox(view, Named("House Ad Skip Label"))), 40);
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,8 @@ protected:
     }
 
     static bool AdCompleteLogged(std::string_view reward) {
-        return EventLogged(R"("event":"AD_COMPLETE")") && EventLogged(std::string(R"("rewardType":")") +
-                                                                       std::string(reward) + "\"");
+        return EventLogged(R"("event":"AD_COMPLETE")") &&
+               EventLogged(std::string(R"("rewardType":")") + std::string(reward) + "\"");
     }
 };
 
@@ -54,14 +54,13 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
     struct RewardCase {
         const char* what;
         std::string_view reward;
-        std::function<void()> before;  // the move the player could not pay for
+        std::function<void()> before; // the move the player could not pay for
         std::function<void()> check;
     };
     const RewardCase cases[] = {
         {"the reward box's item", Reward::GET_REWARD_ITEM, [] { Open("Map System"); },
          [] { EXPECT_EQ(rewardEffects, 1); }},
-        {"fresh dice when stuck",
-         Reward::GET_ALL_DICES,
+        {"fresh dice when stuck", Reward::GET_ALL_DICES,
          [] {
              LoadStage(3);
              GetStuck();
@@ -72,8 +71,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
              EXPECT_EQ(Turns(), 1) << "the re-roll counts a turn";
              EXPECT_EQ(Gold(), 0) << "and costs nothing";
          }},
-        {"a heart for the stage chosen on the map",
-         Reward::LOAD_CLICKED_MAP,
+        {"a heart for the stage chosen on the map", Reward::LOAD_CLICKED_MAP,
          [] {
              Open("Map System");
              HoldHearts(0);
@@ -85,8 +83,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
              EXPECT_EQ(SavedStage(), 3);
              EXPECT_EQ(Hearts(), 0) << "the stage spent the advert's heart";
          }},
-        {"a heart for the next stage",
-         Reward::LOAD_LEVEL_SCENE,
+        {"a heart for the next stage", Reward::LOAD_LEVEL_SCENE,
          [] {
              Open("Level", 4);
              HoldHearts(0);
@@ -97,8 +94,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
              EXPECT_EQ(SavedStage(), 5);
              EXPECT_EQ(Hearts(), 0);
          }},
-        {"a heart to play the stage again",
-         Reward::LOAD_LEVEL_SCENE,
+        {"a heart to play the stage again", Reward::LOAD_LEVEL_SCENE,
          [] {
              Open("Level", 4);
              HoldHearts(0);

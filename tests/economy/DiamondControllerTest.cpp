@@ -36,7 +36,8 @@ TEST_F(DiamondControllerTest, TheAmountIsWrittenAtEachMomentTheGameSaves) {
     const SaveCase cases[] = {
         {"the scene ends", [] { Open("Level", 3); }},
         {"the app is paused", [] { engine::Engine::Pause(); }},
-        {"the app resumes", [] {
+        {"the app resumes",
+         [] {
              engine::Engine::Pause();
              DiamondController::diamondAmount += 1;
              engine::Engine::Resume();

@@ -41,14 +41,16 @@ protected:
     void TearDown() override {
         EconomyLinks::hooks = savedHooks;
         engine::Engine::ClearFrameHooks();
-        engine::Engine::Reset();  // the heart timer goes, and a thread timer is joined
+        engine::Engine::Reset(); // the heart timer goes, and a thread timer is joined
         engine::WorkerTimer::SetDefaultMode(engine::WorkerTimer::Mode::THREAD);
     }
 
     // Opens a scene as the game loads it, with its start steps; stage: "currentLevelNumber" (none: deleted).
     static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) {
-        if (stage) Prefs().SetInt("currentLevelNumber", *stage);
-        else Prefs().DeleteKey("currentLevelNumber");
+        if (stage)
+            Prefs().SetInt("currentLevelNumber", *stage);
+        else
+            Prefs().DeleteKey("currentLevelNumber");
         auto& scenes = engine::SceneManager::Get();
         scenes.LoadNow(scenes.IndexOf(scene));
         engine::Engine::RunStarts();
@@ -81,8 +83,10 @@ protected:
     // Sets the count the game holds now, as a grant or a spend would, and saves it as a scene change would.
     static void HoldHearts(int count) {
         int held = Hearts();
-        if (count > held) NewHeartController::AddHeartAmount(count - held);
-        else NewHeartController::SubtractHeartAmount(held - count);
+        if (count > held)
+            NewHeartController::AddHeartAmount(count - held);
+        else
+            NewHeartController::SubtractHeartAmount(held - count);
         NewHeartController::SaveHearts();
     }
 

@@ -18,7 +18,7 @@
 namespace {
 
 using Answer = engine::FakeTimeCheck::Answer;
-constexpr int32_t START = static_cast<int32_t>(engine::FakeClock::DEFAULT_START);  // a whole number of 600 s
+constexpr int32_t START = static_cast<int32_t>(engine::FakeClock::DEFAULT_START); // a whole number of 600 s
 
 class HeartRechargeTest : public EconomyTest {
 protected:
@@ -187,7 +187,7 @@ TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOn
         int32_t target;
         int heartsRead;
         int32_t targetRead;
-        const char* named;  // the key the one log line names; null: nothing logged
+        const char* named; // the key the one log line names; null: nothing logged
     };
     const BadCase cases[] = {
         {"a negative count", -3, START + 100, 0, START + 100, "HeartAmount"},
@@ -195,8 +195,7 @@ TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOn
         {"a target a year ahead", 2, START + YEAR, 2, START + 600, "HeartTargetTimeStamp"},
         {"a target at the longest wait", 2, START + 600, 2, START + 600, nullptr},
         {"a target one second past it", 2, START + 601, 2, START + 600, "HeartTargetTimeStamp"},
-        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, START + 600,
-         "HeartTargetTimeStamp"},
+        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, START + 600, "HeartTargetTimeStamp"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);

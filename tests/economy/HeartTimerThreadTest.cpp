@@ -53,9 +53,9 @@ TEST_F(HeartTimerThreadTest, NoHeartIsLostBetweenTheTicksAndTheMainThread) {
         engine::Services::Poll();
         std::this_thread::sleep_for(50us);
     }
-    engine::Engine::Pause();  // stops the recharge; no grant begins after it
+    engine::Engine::Pause(); // stops the recharge; no grant begins after it
     int held = Hearts();
-    NewHeartController::ResetStatics();  // joins the timer thread, so every grant has logged its line
+    NewHeartController::ResetStatics(); // joins the timer thread, so every grant has logged its line
 
     int grants = GrantsLogged();
     EXPECT_GT(grants, 100) << "the ticks ran alongside the main thread";

@@ -28,6 +28,10 @@ protected:
         Loader()->OnClickLoadNextLevel();
         return true;
     }
+    static bool GoHome() {
+        Loader()->LoadHomeScene();
+        return true;
+    }
 };
 
 TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumberAndItsHeart) {
@@ -51,12 +55,12 @@ TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumberAndIt
         {"Tutorial", 1, "next stage", NextStage, 1, "Level", 2, 0},
         {"Level", 4, "play again", [] { return PressOnPauseScreen("Retry Button"); }, 7, "Level", 4, 6},
         {"Tutorial", 1, "play again", [] { return PressOnPauseScreen("Retry Button"); }, 0, "Tutorial", 1, 0},
-        {"Level", 4, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, 2, "Map System",
-         std::nullopt, 2},
+        {"Level", 4, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, 2, "Map System", std::nullopt,
+         2},
         {"Tutorial", 1, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, 2, "Map System",
          std::nullopt, 2},
         {"Level", 4, "home", [] { return PressOnPauseScreen("Home Button"); }, 0, "Start Screen", 4, 0},
-        {"Map System", 6, "home", [] { Loader()->LoadHomeScene(); return true; }, 0, "Start Screen", 6, 0},
+        {"Map System", 6, "home", GoHome, 0, "Start Screen", 6, 0},
     };
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ", " + c.action);

@@ -11,11 +11,9 @@ namespace engine {
 class AdsRecorder : public Ads::Listener {
 public:
     void OnVideoReady(std::string_view placement) override { events.push_back("ready " + std::string(placement)); }
-    void OnVideoStarted(std::string_view placement) override {
-        events.push_back("started " + std::string(placement));
-    }
+    void OnVideoStarted(std::string_view placement) override { events.push_back("started " + std::string(placement)); }
     void OnVideoFinished(std::string_view placement, Ads::Result result) override {
-        const char* name = result == Ads::Result::FINISHED ? "FINISHED"
+        const char* name = result == Ads::Result::FINISHED  ? "FINISHED"
                            : result == Ads::Result::SKIPPED ? "SKIPPED"
                                                             : "FAILED";
         events.push_back("finished " + std::string(placement) + " " + name);

@@ -67,8 +67,8 @@ TEST_F(HouseAdsTest, TheAdvertEndsAsThePlayerReportsItOnceOnly) {
         end(result);
         end(Result::FAILED);
         ASSERT_EQ(heard.events.size(), 3u);
-        EXPECT_EQ(heard.events[1], std::string("finished rewardedVideo ") +
-                                       (result == Result::FINISHED ? "FINISHED" : "SKIPPED"));
+        EXPECT_EQ(heard.events[1],
+                  std::string("finished rewardedVideo ") + (result == Result::FINISHED ? "FINISHED" : "SKIPPED"));
         EXPECT_EQ(heard.events[2], "ready rewardedVideo") << "the next one is ready at once";
     }
 }
