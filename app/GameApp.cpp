@@ -62,5 +62,7 @@ int RunGame(const AppOptions& options) {
         status = RunWindow(options);
     }
     FlushStores();
+    // the timers' threads end here, before the services they read are torn down with the process
+    engine::Engine::Reset();
     return status;
 }
