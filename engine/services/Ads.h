@@ -11,6 +11,8 @@ namespace engine {
 class Ads {
 public:
     enum class Result { FINISHED, SKIPPED, FAILED };
+    // The placement the services here serve unless told otherwise.
+    static constexpr const char* DEFAULT_PLACEMENT = "rewardedVideo";
 
     class Listener {
     public:

@@ -11,8 +11,6 @@ namespace engine {
 // ready, "ad finish|skip|fail" ends the running one.
 class FakeAds final : public Ads {
 public:
-    static constexpr const char* DEFAULT_PLACEMENT = "rewardedVideo";
-
     explicit FakeAds(bool ready = false, std::string placement = DEFAULT_PLACEMENT);
 
     // Once initialised, a ready video is reported to the listeners, now or when it becomes ready.

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-HouseAds::HouseAds(std::string placement) : placement(std::move(placement)), self(std::make_shared<HouseAds*>(this)) {}
-
-HouseAds::~HouseAds() { *self = nullptr; }
+HouseAds::HouseAds(std::string placement) : placement(std::move(placement)) {}
 
 void HouseAds::SetPlayer(Player value) {
     player = std::move(value);
@@ -44,7 +42,7 @@ void HouseAds::Show(std::string_view asked) {
     std::weak_ptr<HouseAds*> service = self;
     bool playing = player([service, once](Result result) {
         std::shared_ptr<HouseAds*> alive = service.lock();
-        if (*once || !alive || !*alive) return;
+        if (*once || !alive) return;
         *once = true;
         (*alive)->End(result);
     });

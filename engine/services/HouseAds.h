@@ -16,10 +16,9 @@ public:
     // Plays one advert and calls ended once, on the main thread, when it ends; false when it cannot play.
     using Player = std::function<bool(Ended ended)>;
 
-    static constexpr const char* DEFAULT_PLACEMENT = "rewardedVideo";
-
     explicit HouseAds(std::string placement = DEFAULT_PLACEMENT);
-    ~HouseAds() override;
+    HouseAds(const HouseAds&) = delete;
+    HouseAds& operator=(const HouseAds&) = delete;
 
     void SetPlayer(Player player);
     // An empty identifier is refused with a log line and an error to the listeners.
@@ -36,7 +35,7 @@ private:
     bool initialized = false;
     bool showing = false;
     // Ends reported after the service is gone reach nothing.
-    std::shared_ptr<HouseAds*> self;
+    std::shared_ptr<HouseAds*> self = std::make_shared<HouseAds*>(this);
 };
 
 } // namespace engine

@@ -206,7 +206,9 @@ TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOn
         EXPECT_EQ(Target(), c.targetRead);
         std::vector<std::string> lines = LinesNaming("hearts:");
         ASSERT_EQ(lines.size(), c.named ? 1u : 0u);
-        if (c.named) EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+        if (c.named) {
+            EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+        }
         Seconds(1);
         EXPECT_EQ(Hearts(), c.heartsRead) << "the game plays on";
     }
