@@ -35,6 +35,11 @@ void SetUpGame(const AppOptions& options) {
     Random::Seed(options.seed);
     RegisterGameScenes();
     Engine::ClearFrameHooks();
+    AddPlatformFrameHook();
+}
+
+void AddPlatformFrameHook() {
+    using namespace engine;
     Engine::AddFrameHook([](float dt) {
         if (auto* clock = dynamic_cast<FakeClock*>(&Services::Clock())) clock->Advance(dt);
         if (WorkerTimer::DefaultMode() == WorkerTimer::Mode::MANUAL) WorkerTimer::AdvanceManual(dt);
@@ -60,5 +65,7 @@ int RunGame(const AppOptions& options) {
         status = RunWindow(chosen);
     }
     FlushStores();
+    // the timers' threads end here, before the services they read are torn down with the process
+    engine::Engine::Reset();
     return status;
 }

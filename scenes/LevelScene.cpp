@@ -11,10 +11,12 @@
 #include "core/DiceController.h"
 #include "core/LevelController.h"
 #include "core/ResetDiceController.h"
+#include "economy/AdsController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
+#include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundKit.h"
@@ -285,6 +287,8 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 void BuildLevel() {
     LinkGame();
     soundkit::AddSoundPlayers();
+    AddWallets();
+    AddAdsController();
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
@@ -353,13 +357,14 @@ void BuildLevel() {
     FadeGroup(intro->gameObject, 1, false, false);
     Label(intro->gameObject, "Stage Number", "Stage", {0, 0, 0}, {600, 140}, 80, Color::White());
 
-    // The no-dice-no-coin screen; the advert button is wired with the adverts
+    // The no-dice-no-coin screen; its advert rolls the dice anew
     GameObject* noDice = ScreenCanvas("No Dice No Coin Screen", 50);
     noDice->AddComponent<NoDiceNoCoinController>();
     Picture(noDice, "No Dice No Coin Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
     Picture(noDice, "No Dice No Coin Panel", "popupPanel", {W / 2, H / 2, 0}, {720, 420});
     Label(noDice, "No Dice No Coin Text", "주사위도 골드도 없어요!", {W / 2, H / 2 + 90, 0}, {660, 80}, 40, INK);
-    PressButton(noDice, "Dice Ad Button", "adButton", {W / 2, H / 2 - 90, 0}, {420, 110});
+    PressButton(noDice, "Dice Ad Button", "adButton", {W / 2, H / 2 - 90, 0}, {420, 110},
+                PlayAdsFor(AdsController::AD_REWARD_TYPE::GET_ALL_DICES));
 
     // Labels of the stage's end
     GameObject* results = ScreenCanvas("Result Canvas", 70);

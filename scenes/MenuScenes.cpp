@@ -3,6 +3,7 @@
 
 #include "progress/LevelLoader.h"
 #include "progress/StartUIController.h"
+#include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundKit.h"
@@ -31,6 +32,8 @@ void BuildFirstScreen() {
     LinkGame();
     soundkit::AddSoundPlayers();
     AddLevelLoader()->timeToWait = 2;
+    // the advertising service starts with the app, so a video is ready by the first stage
+    AddAdsController();
     GameObject* canvas = ScreenCanvas("Main Canvas", 0);
     Picture(canvas, "Background", "bg_splash", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
     Label(canvas, "Title", "주사위 공성전", {CX, CY, 0}, {900, 160}, 96, INK);
@@ -58,6 +61,8 @@ void BuildStartScreen() {
 void BuildMapSystem() {
     LinkGame();
     soundkit::AddSoundPlayers();
+    AddWallets();
+    AddAdsController();
     LevelLoader* loader = AddLevelLoader();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
 

@@ -1,5 +1,6 @@
 #include "app/window/Frontend.h"
 
+#include "app/ads/HouseAdOverlay.h"
 #include "app/audio/MixerAudioBackend.h"
 #include "app/render/FontLibrary.h"
 #include "app/window/GameLoop.h"
@@ -11,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/services/HouseAds.h"
 #include "engine/services/Log.h"
+#include "engine/services/Services.h"
 #include "scenes/Scenes.h"
 
 std::unique_ptr<script::ScriptHost> MakeHeadlessHost(WindowSize size) {
@@ -45,6 +48,10 @@ int RunWindow(const AppOptions& options) {
     auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
     audio::MixerAudioBackend* audio = mixer.get();
     engine::AudioBackend::Install(std::move(mixer));
+
+    // the house adverts play over the game in the window
+    if (auto* house = dynamic_cast<engine::HouseAds*>(&engine::Services::Ads()))
+        house->SetPlayer(&HouseAdOverlay::Play);
 
     auto& scenes = engine::SceneManager::Get();
     int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);
