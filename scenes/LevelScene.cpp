@@ -16,6 +16,7 @@
 #include "progress/LevelLoader.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/StageItemsScene.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
 #include "shops/PopupController.h"
@@ -299,6 +300,8 @@ void BuildLevel() {
     PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 - 80, 0}, {240, 84},
                 [] { PopupController::ToggleNoDiamondPopup(false); });
     noDiamond->SetActive(false);
+
+    BuildStageItems({landTemplate, boardArea, board, rightArea});
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();
