@@ -45,10 +45,10 @@ constexpr Vec3 ITEM_SLOT_AT{0, -210, 0};
 constexpr float SLOT_X = 275;
 constexpr Vec3 ITEM_BAR_AT{0, -326, 0};
 constexpr float ITEM_BUTTON_X = 140;
-constexpr Vec3 MINE_POPUP_AT{240, -95, 0};
+constexpr Vec3 MINE_POPUP_AT{118, -178, 0};
 constexpr Vec3 DUNGEON_POPUP_AT{0, 118, 0};
 constexpr Vec3 RELICS_AT{0, -20, 0};
-constexpr Vec3 GUIDE_AT{1370, 600, 0};
+constexpr Vec3 GUIDE_AT{1370, 582, 0};
 
 constexpr float POPUP_SIZE = 400;
 constexpr float POPUP_REST_SCALE = 0.3f;
@@ -177,16 +177,16 @@ void BuildItemBar(GameObject* rightArea, ItemController* items) {
     }
 
     GameObject* guide = ScreenCanvas("Item Guide Canvas", GUIDE_ORDER);
-    GameObject* panel = Picture(guide, "Item Guide Panel", "itemGuidePanel", GUIDE_AT, {760, 290})->gameObject;
-    engine::Image* character = Picture(panel, "Item Guide Character", "goldMineIllust", {-268, 8, 0}, {170, 170});
+    GameObject* panel = Picture(guide, "Item Guide Panel", "itemGuidePanel", GUIDE_AT, {740, 254})->gameObject;
+    engine::Image* character = Picture(panel, "Item Guide Character", "goldMineIllust", {-252, 4, 0}, {156, 156});
     character->preserveAspect = true;
-    engine::Text* title = Label(panel, "Item Guide Title", "", {78, 82, 0}, {520, 56}, 36, INK);
+    engine::Text* title = Label(panel, "Item Guide Title", "", {84, 70, 0}, {500, 52}, 34, INK);
     title->bold = true;
-    engine::Text* description = Label(panel, "Item Guide Description", "", {78, 0, 0}, {520, 104}, 25, INK);
+    engine::Text* description = Label(panel, "Item Guide Description", "", {84, 2, 0}, {500, 88}, 24, INK);
     description->lineSpacing = 1.15f;
-    Label(panel, "Item Guide Hint", "빛나는 땅을 누르세요 (마왕성 제외)", {-10, -96, 0}, {340, 40}, 22,
+    Label(panel, "Item Guide Hint", "빛나는 땅을 누르세요 (마왕성 제외)", {0, -80, 0}, {340, 40}, 22,
           Color::Rgba(138, 90, 43));
-    PressButton(panel, "Item Guide Close Button", "closeButton", {250, -96, 0}, {170, 58}, [ref] {
+    PressButton(panel, "Item Guide Close Button", "closeButton", {246, -80, 0}, {160, 54}, [ref] {
         if (ItemController* c = ref.Get()) c->CloseItemGuide();
     });
     guide->SetActive(false);
@@ -264,14 +264,14 @@ void BuildNewLandCard(GameObject* leftArea) {
     float x = leftArea ? leftArea->transform.Position().x : W / 2;
     engine::Image* panel = Picture(card, "New Land Panel", "newLandCard", {x, -H / 2, 0}, {660, 460}, Color::White(), true);
     GameObject* body = panel->gameObject;
-    Label(body, "New Land Badge", "새로운 땅 등장!", {0, 184, 0}, {400, 50}, 32, Color::White())->bold = true;
+    Label(body, "New Land Badge", "새로운 땅 등장!", {0, 198, 0}, {400, 50}, 32, Color::White())->bold = true;
     engine::Image* picture = Picture(body, "New Land Image", "", {0, 70, 0}, {150, 150});
     picture->preserveAspect = true;
-    engine::Text* name = Label(body, "New Land Name", "", {0, -36, 0}, {560, 64}, 50, INK);
+    engine::Text* name = Label(body, "New Land Name", "", {0, -32, 0}, {560, 64}, 50, INK);
     name->bold = true;
-    engine::Text* description = Label(body, "New Land Description", "", {0, -108, 0}, {580, 84}, 30, INK);
+    engine::Text* description = Label(body, "New Land Description", "", {0, -102, 0}, {580, 84}, 30, INK);
     description->lineSpacing = 1.1f;
-    PressButton(body, "New Land Close Button", "closeButton", {0, -182, 0}, {200, 64}, [ref] {
+    PressButton(body, "New Land Close Button", "closeButton", {0, -176, 0}, {190, 60}, [ref] {
         if (NewLandInfoController* c = ref.Get()) c->ToggleNewLandInfoCanvas(false);
     });
     card->SetActive(false);

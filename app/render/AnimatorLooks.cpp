@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/EffectLooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
@@ -50,6 +51,7 @@ void AnimatorLooks::BeginFrame(double now) {
         m.seenFrame = frame_;
         Kind kind = Kind::Other;
         if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
+        else if (EffectLooks::Draws(owner->name)) kind = Kind::Effect;
         else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
         else if (owner->transform.Find("Image")) kind = Kind::Die;
         byObject_[owner] = {a, kind, &m};
@@ -96,6 +98,14 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
             look.alpha = float((CAPTION_TIME - t) / 0.25);
         }
         return look;
+    }
+
+    if (e->kind == Kind::Effect) {
+        if (e->animator->gameObject != item.object) return look;
+        const std::string& name = item.object->name;
+        bool fired = !e->animator->FiredTriggers().empty();
+        double start = name == "Dynamite Image" ? m.changedAt : m.captionStart;
+        return EffectLooks::LookOf(name, fired, now_ - start);
     }
 
     if (e->kind == Kind::Castle) {

@@ -45,7 +45,7 @@ private:
         double captionStart = -1e9;    // "isAnimated" last fired
         uint64_t seenFrame = 0;
     };
-    enum class Kind { Castle, Die, Caption, Other };
+    enum class Kind { Castle, Die, Caption, Effect, Other };
     struct Entry {
         const engine::Animator* animator;
         Kind kind;
