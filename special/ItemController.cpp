@@ -11,6 +11,7 @@
 #include "core/StageLinks.h"
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/StaticState.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -196,29 +197,33 @@ void ItemController::EffectGoldMine(Block& targetBlock) {
 
 engine::Routine ItemController::CloneCoin(engine::Ref<Block> targetBlock) {
     Block* land = targetBlock.Get();
-    engine::Image* original = coin.Get();
-    engine::GameObject* parent = coins.Get();
-    if (!land || !original || !parent) co_return;
+    if (!land || !coin.Get() || !coins.Get()) co_return;
     int count = TextNumber::Parse(land->GetBlockValue());
     const engine::Vec3 from = Flat(land->transform().Position());
     engine::Text* counter = moneyText.Get();
     const engine::Vec3 to = counter ? counter->transform().Position() : from;
-    parent->SetActive(true);
-    for (int i = 0; i < count; ++i) {
-        engine::Image* template_ = coin.Get();
-        engine::GameObject* holder = coins.Get();
-        if (!template_ || !holder) co_return;
-        engine::GameObject* copy = engine::World::Get().Instantiate(template_->gameObject, &holder->transform, false);
-        copy->transform.SetPosition(from);
-        copy->SetActive(true);
-        engine::Ref<engine::GameObject> copyRef = copy->Handle();
-        engine::Sequence flight = engine::Tweens::NewSequence(copy->Id());
-        flight.Append(engine::Tweens::MoveX(copy->transform, to.x, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::InCubic))
-            .Join(engine::Tweens::MoveY(copy->transform, to.y, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::Linear))
-            .AppendCallback([copyRef] {
-                if (engine::GameObject* c = copyRef.Get()) engine::World::Get().Destroy(c);
-            });
-        co_await engine::Wait(1.0 / (count * COINS_PER_SECOND_PER_COIN));
+    coins.Get()->SetActive(true);
+    // coin i leaves i / (N x 5) s after the first; as many leave in one frame as are due by then,
+    // so the whole shower takes 0.2 s however many coins there are
+    const double interval = count > 0 ? 1.0 / (count * COINS_PER_SECOND_PER_COIN) : 0;
+    const double start = engine::Time::time;
+    for (int i = 0; i < count;) {
+        for (; i < count && i * interval <= engine::Time::time - start + 1e-6; ++i) {
+            engine::Image* original = coin.Get();
+            engine::GameObject* holder = coins.Get();
+            if (!original || !holder) co_return;
+            engine::GameObject* copy = engine::World::Get().Instantiate(original->gameObject, &holder->transform, false);
+            copy->transform.SetPosition(from);
+            copy->SetActive(true);
+            engine::Ref<engine::GameObject> copyRef = copy->Handle();
+            engine::Sequence flight = engine::Tweens::NewSequence(copy->Id());
+            flight.Append(engine::Tweens::MoveX(copy->transform, to.x, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::InCubic))
+                .Join(engine::Tweens::MoveY(copy->transform, to.y, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::Linear))
+                .AppendCallback([copyRef] {
+                    if (engine::GameObject* c = copyRef.Get()) engine::World::Get().Destroy(c);
+                });
+        }
+        if (i < count) co_await engine::NextFrame();
     }
 }
 

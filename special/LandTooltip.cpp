@@ -54,6 +54,20 @@ float LandTooltip::TextWidth(std::string_view text, float fontSize) {
     return ems * fontSize;
 }
 
+bool LandTooltip::ScriptProperty(std::string_view name, std::string& out) const {
+    if (name == "tooltip") {
+        auto* group = gameObject->GetComponent<engine::CanvasGroup>();
+        out = group && group->blocksRaycasts ? "open" : "closed";
+    } else if (name == "tooltip-line") {
+        engine::Transform* first = transform().GetChild(0);
+        auto* text = first ? first->gameObject->GetComponent<engine::Text>() : nullptr;
+        out = text ? text->text : std::string();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void LandTooltip::SetTooltipInfo(Block& land) {
     Parts parts = PartsOf(land);
     if (!parts.tooltip) return;

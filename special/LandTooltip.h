@@ -2,6 +2,7 @@
 // A special land's tooltip, the one line "type: description" over the land: filled from the land's
 // type, opened and closed by touching the land, closed by the dice and hidden by the pause screen.
 // The behaviour sits on the tooltip object and keeps the height it shows at.
+#include <string>
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -18,6 +19,9 @@ public:
 
     float openHeight = 0;  // the local height of the open tooltip (scene data)
     float padding = 6;     // between the text and the box's ends
+
+    // "tooltip": "open" or "closed"; "tooltip-line": the line it shows.
+    bool ScriptProperty(std::string_view name, std::string& out) const override;
 
     static void SetTooltipInfo(Block& land);
     static void ToggleTooltip(Block& land);
