@@ -14,7 +14,8 @@ engine::Routine CameraShaker::ShakeBlock(float duration, float magnitude) {
 engine::Routine CameraShaker::Shake(engine::Ref<CameraShaker> shaker, float duration, float magnitude) {
     CameraShaker* self = shaker.Get();
     if (!self) co_return;
-    const engine::Vec3 rest = self->transform().localPosition;
+    if (self->runningShakes_++ == 0) self->rest_ = self->transform().localPosition;
+    const engine::Vec3 rest = self->rest_;
     float elapsed = HEAD_START;
     while (elapsed < duration) {
         float x = engine::Random::Range(-1.0f, 1.0f) * magnitude;
@@ -25,5 +26,5 @@ engine::Routine CameraShaker::Shake(engine::Ref<CameraShaker> shaker, float dura
         self = shaker.Get();
         if (!self) co_return;
     }
-    self->transform().localPosition = rest;
+    if (--self->runningShakes_ == 0) self->transform().localPosition = rest;
 }

@@ -17,4 +17,9 @@ public:
 private:
     // Takes the shaker by handle: the host may outlive the shaken object.
     static engine::Routine Shake(engine::Ref<CameraShaker> shaker, float duration, float magnitude);
+
+    // A shake that starts while another runs on the same object shakes about the same rest, and the
+    // last one to end puts the object there: two blows at once never leave it displaced.
+    int runningShakes_ = 0;
+    engine::Vec3 rest_;
 };

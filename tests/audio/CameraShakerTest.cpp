@@ -80,7 +80,21 @@ TEST_F(CameraShakerTest, AShakeOfTheHeadStartOrLessNeverMoves) {
     }
 }
 
-TEST_F(CameraShakerTest, AShakedObjectThatGoesAwayEndsTheShakeQuietly) {
+TEST_F(CameraShakerTest, TwoBlowsAtOnceShakeAboutTheSameRestAndLeaveTheObjectThere) {
+    engine::Vec3 rest = shaken->transform.localPosition;
+    engine::Engine::Step(FRAME);
+    hostBehaviour->StartCoroutine(shaker->ShakeBlock(0.2f, 8));
+    engine::Engine::Step(FRAME);
+    engine::Engine::Step(FRAME);
+    hostBehaviour->StartCoroutine(shaker->ShakeBlock(0.2f, 8));  // starts while the object stands off its rest
+    float largest;
+    int moved;
+    RunOut(rest, largest, moved);
+    EXPECT_LE(largest, 8);
+    EXPECT_EQ(shaken->transform.localPosition, rest);
+}
+
+TEST_F(CameraShakerTest, AShakenObjectThatGoesAwayEndsTheShakeQuietly) {
     engine::Engine::Step(FRAME);
     hostBehaviour->StartCoroutine(shaker->ShakeCamera(0.2f, 4));
     engine::World::Get().Destroy(shaken);
