@@ -21,8 +21,8 @@
 namespace {
 
 constexpr float FRAME = 1.0f / 60;
-constexpr int STAGE = 10;      // 8 x 8
-constexpr int SETTLE_FRAMES = 90;  // every delayed write, shake, sweep and capture of the last blow done
+constexpr int STAGE = 10;         // 8 x 8
+constexpr int SETTLE_FRAMES = 90; // every delayed write, shake, sweep and capture of the last blow done
 
 using Clock = std::chrono::steady_clock;
 
@@ -122,4 +122,4 @@ void BM_ExplosiveWarehouseRowAndColumnAndFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ExplosiveWarehouseRowAndColumnAndFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -76,7 +76,8 @@ public:
         float across = 1.5f * pitch / SMOG_FULL_SCALE;
         if (engine::Image* x = controller->explosiveWarehouseEffect.smogX.Get()) x->transform().size = {along, across};
         if (engine::Image* y = controller->explosiveWarehouseEffect.smogY.Get()) y->transform().size = {across, along};
-        if (engine::Image* circle = controller->goldMineCircle.Get()) circle->transform().size = {1.6f * pitch, 1.6f * pitch};
+        if (engine::Image* circle = controller->goldMineCircle.Get())
+            circle->transform().size = {1.6f * pitch, 1.6f * pitch};
         if (engine::Image* dynamite = controller->explosiveWarehouseEffect.dynamiteImage.Get())
             dynamite->transform().size = {1.1f * pitch, 1.1f * pitch};
         if (engine::Image* coin = controller->coin.Get()) coin->transform().size = {0.5f * pitch, 0.5f * pitch};
@@ -156,16 +157,18 @@ void BuildItemBar(GameObject* rightArea, ItemController* items) {
         std::string_view type;
         float x;
     };
-    for (const Entry& e : {Entry{"Gold Mine Button", "goldMineItemButton", "황금 광산", "Gold Mine Amount",
-                                 ItemController::TYPE::GOLD_MINE, -ITEM_BUTTON_X},
-                           Entry{"Explosive Warehouse Button", "explosiveWarehouseItemButton", "화약고",
-                                 "Explosive Warehouse Amount", ItemController::TYPE::EXPLOSIVE_WAREHOUSE,
-                                 ITEM_BUTTON_X}}) {
+    for (const Entry& e :
+         {Entry{"Gold Mine Button", "goldMineItemButton", "황금 광산", "Gold Mine Amount",
+                ItemController::TYPE::GOLD_MINE, -ITEM_BUTTON_X},
+          Entry{"Explosive Warehouse Button", "explosiveWarehouseItemButton", "화약고", "Explosive Warehouse Amount",
+                ItemController::TYPE::EXPLOSIVE_WAREHOUSE, ITEM_BUTTON_X}}) {
         bool goldMine = e.type == ItemController::TYPE::GOLD_MINE;
         engine::Button* button = PressButton(bar, e.button, e.sprite, {e.x, 0, 0}, {256, 72}, [ref, goldMine] {
             if (ItemController* c = ref.Get()) {
-                if (goldMine) c->OnClickedGoldMine();
-                else c->OnClickedExplosiveWarehouse();
+                if (goldMine)
+                    c->OnClickedGoldMine();
+                else
+                    c->OnClickedExplosiveWarehouse();
             }
         });
         Label(button->gameObject, std::string(e.button) + " Label", e.name, {0, 0, 0}, {130, 50}, 26, INK)->bold = true;
@@ -262,7 +265,8 @@ void BuildNewLandCard(GameObject* leftArea) {
 
     // the sliding panel is the card's first child; it waits below the screen
     float x = leftArea ? leftArea->transform.Position().x : W / 2;
-    engine::Image* panel = Picture(card, "New Land Panel", "newLandCard", {x, -H / 2, 0}, {660, 460}, Color::White(), true);
+    engine::Image* panel =
+        Picture(card, "New Land Panel", "newLandCard", {x, -H / 2, 0}, {660, 460}, Color::White(), true);
     GameObject* body = panel->gameObject;
     Label(body, "New Land Badge", "새로운 땅 등장!", {0, 198, 0}, {400, 50}, 32, Color::White())->bold = true;
     engine::Image* picture = Picture(body, "New Land Image", "", {0, 70, 0}, {150, 150});
@@ -292,9 +296,10 @@ void BuildNewLandCard(GameObject* leftArea) {
 // The paid boost of all dice. No step of the stage shows it; it waits hidden for a control that will.
 void BuildPowerUp(GameObject* rightArea, GameObject* controllers) {
     GameObject* dices = nullptr;
-    if (engine::Transform* hand = rightArea->transform.FindDeep(Constants::GAME_OBJECT_NAME::DICES)) dices = hand->gameObject;
-    engine::Image* body = Picture(rightArea, "Power Up Body", "powerUpBody", {-SLOT_X, 110, 0}, {110, 110},
-                                  Color::White(), true);
+    if (engine::Transform* hand = rightArea->transform.FindDeep(Constants::GAME_OBJECT_NAME::DICES))
+        dices = hand->gameObject;
+    engine::Image* body =
+        Picture(rightArea, "Power Up Body", "powerUpBody", {-SLOT_X, 110, 0}, {110, 110}, Color::White(), true);
     auto* boost = body->gameObject->AddComponent<PowerUpBodyController>();
     engine::Ref<PowerUpBodyController> boostRef = engine::RefOf(boost);
     body->gameObject->AddComponent<engine::Button>()->AddListener([boostRef] {
@@ -309,7 +314,7 @@ void BuildPowerUp(GameObject* rightArea, GameObject* controllers) {
     power->body = body->gameObject->Handle();
 }
 
-}  // namespace
+} // namespace
 
 void BuildStageItems(const StageItemsParts& parts) {
     if (parts.landTemplate) AddLandParts(parts.landTemplate);
@@ -327,7 +332,9 @@ void BuildStageItems(const StageItemsParts& parts) {
         BuildPowerUp(parts.rightArea, controllers);
     }
     BuildItemEffects(items, engine::World::Get().FindIncludingInactive(Constants::GAME_OBJECT_NAME::STAGE::MONEY_TEXT));
-    BuildNewLandCard(parts.boardArea && parts.boardArea->transform.Parent() ? parts.boardArea->transform.Parent()->gameObject : nullptr);
+    BuildNewLandCard(parts.boardArea && parts.boardArea->transform.Parent()
+                         ? parts.boardArea->transform.Parent()->gameObject
+                         : nullptr);
 
     auto* fit = controllers->AddComponent<ItemEffectFit>();
     fit->board = parts.board ? parts.board->Handle() : engine::Ref<GameObject>();

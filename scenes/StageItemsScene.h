@@ -5,8 +5,8 @@
 
 struct StageItemsParts {
     engine::GameObject* landTemplate = nullptr;
-    engine::GameObject* boardArea = nullptr;  // scaled by the board's width, shaken by the explosive warehouse
-    engine::GameObject* board = nullptr;      // the lands' parent
+    engine::GameObject* boardArea = nullptr; // scaled by the board's width, shaken by the explosive warehouse
+    engine::GameObject* board = nullptr;     // the lands' parent
     engine::GameObject* rightArea = nullptr;
 };
 

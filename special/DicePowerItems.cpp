@@ -60,8 +60,10 @@ void FlashAnimationImage(Block& land, bool army) {
     float seconds = army ? DicePowerItems::ARMY_ANIMATION_SECONDS : DicePowerItems::WIZARD_ANIMATION_SECONDS;
     land.Invoke(seconds, [self, army] {
         if (Block* b = self.Get()) {
-            if (army) DicePowerItems::ResetArmyAnimation(*b);
-            else DicePowerItems::ResetWizardAnimation(*b);
+            if (army)
+                DicePowerItems::ResetArmyAnimation(*b);
+            else
+                DicePowerItems::ResetWizardAnimation(*b);
         }
     });
 }
@@ -74,7 +76,7 @@ void ClearAnimationImage(const engine::Ref<engine::GameObject>& imageRef) {
         animator->ResetTrigger(std::string(Constants::ANIMATOR_PARAMETER::IS_ANIMATED));
 }
 
-}  // namespace
+} // namespace
 
 engine::GameObject* DicePowerItems::IconOf(engine::GameObject* slot) {
     if (!slot) return nullptr;
@@ -114,8 +116,10 @@ void DicePowerItems::PutItemInSlot(Block& land) {
             Block* b = giver.Get();
             engine::GameObject* s = slotRef.Get();
             if (!b || !s) return;
-            if (relics) MultiplyDiceNumberBySpeicalBlock(*b, s);
-            else IncreaseDiceNumberBySpeicalBlock(*b, gage, s);
+            if (relics)
+                MultiplyDiceNumberBySpeicalBlock(*b, s);
+            else
+                IncreaseDiceNumberBySpeicalBlock(*b, gage, s);
         });
         button->interactable = true;
     }

@@ -6,9 +6,9 @@
 
 struct ExplosiveWarehouseEffect {
     engine::Ref<engine::Image> dynamiteImage;
-    engine::Ref<engine::Animator> dynamiteAnimator;  // trigger "start"
-    engine::Ref<engine::Image> smogX;                // the band across the chosen row
-    engine::Ref<engine::Image> smogY;                // the band across the chosen column
+    engine::Ref<engine::Animator> dynamiteAnimator; // trigger "start"
+    engine::Ref<engine::Image> smogX;               // the band across the chosen row
+    engine::Ref<engine::Image> smogY;               // the band across the chosen column
     engine::Ref<engine::CanvasGroup> smogXCanvasGroup;
     engine::Ref<engine::CanvasGroup> smogYCanvasGroup;
 };

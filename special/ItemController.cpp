@@ -11,8 +11,8 @@
 #include "core/StageLinks.h"
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/SaveStore.h"
@@ -28,7 +28,7 @@ constexpr float CIRCLE_SETTLE_SECONDS = 0.1f;
 constexpr float CIRCLE_HOLD_SECONDS = 0.3f;
 constexpr float CIRCLE_GROWN_SCALE = 1.2f;
 constexpr float COIN_FLIGHT_SECONDS = 0.4f;
-constexpr float COINS_PER_SECOND_PER_COIN = 5;  // N coins leave within 1 / 5 s
+constexpr float COINS_PER_SECOND_PER_COIN = 5; // N coins leave within 1 / 5 s
 constexpr float DYNAMITE_RAISE = 10;
 constexpr float DYNAMITE_SECONDS = 0.4f;
 constexpr float SMOG_STEP_SECONDS = 0.08f;
@@ -47,7 +47,7 @@ size_t IndexOf(std::string_view type) { return type == ItemController::TYPE::GOL
 
 engine::Vec3 Flat(engine::Vec3 p) { return {p.x, p.y, 0}; }
 
-}  // namespace
+} // namespace
 
 [[maybe_unused]] static const bool itemControllerStaticsRegistered =
     engine::StaticState::Register(&ItemController::ResetStatics);
@@ -66,10 +66,14 @@ int* ItemController::CountOf(std::string_view type) {
 }
 
 bool ItemController::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "gold-mine") out = std::to_string(goldMineAmount);
-    else if (name == "explosive-warehouse") out = std::to_string(explosiveWarehouseAmount);
-    else if (name == "armed") out = onClickedType;
-    else return false;
+    if (name == "gold-mine")
+        out = std::to_string(goldMineAmount);
+    else if (name == "explosive-warehouse")
+        out = std::to_string(explosiveWarehouseAmount);
+    else if (name == "armed")
+        out = onClickedType;
+    else
+        return false;
     return true;
 }
 
@@ -118,7 +122,8 @@ void ItemController::Arm(std::string_view type) {
         return;
     }
     bool goldMine = type == TYPE::GOLD_MINE;
-    if (engine::Image* character = guideCharacter.Get()) character->sprite = goldMine ? goldMineIllust : explosiveWarehouseIllust;
+    if (engine::Image* character = guideCharacter.Get())
+        character->sprite = goldMine ? goldMineIllust : explosiveWarehouseIllust;
     if (engine::GameObject* guide = itemGuideCanvas.Get()) guide->SetActive(true);
     if (engine::Text* title = guideTitle.Get())
         title->text = std::string(goldMine ? SpecialNames::TEXT::GOLD_MINE_GUIDE_TITLE
@@ -155,7 +160,8 @@ void ItemController::GetItemReward(Block& targetBlock) {
             if (land->posY == targetBlock.posY || land->posX == targetBlock.posX) blown.push_back(ref);
         }
         for (const engine::Ref<Block>& ref : blown)
-            if (Block* land = ref.Get(); land && !land->isDestroyed) land->ReduceBlockGage(land->GetBlockValue(), true, true);
+            if (Block* land = ref.Get(); land && !land->isDestroyed)
+                land->ReduceBlockGage(land->GetBlockValue(), true, true);
     }
 }
 
@@ -212,12 +218,15 @@ engine::Routine ItemController::CloneCoin(engine::Ref<Block> targetBlock) {
             engine::Image* original = coin.Get();
             engine::GameObject* holder = coins.Get();
             if (!original || !holder) co_return;
-            engine::GameObject* copy = engine::World::Get().Instantiate(original->gameObject, &holder->transform, false);
+            engine::GameObject* copy =
+                engine::World::Get().Instantiate(original->gameObject, &holder->transform, false);
             copy->transform.SetPosition(from);
             copy->SetActive(true);
             engine::Ref<engine::GameObject> copyRef = copy->Handle();
             engine::Sequence flight = engine::Tweens::NewSequence(copy->Id());
-            flight.Append(engine::Tweens::MoveX(copy->transform, to.x, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::InCubic))
+            flight
+                .Append(
+                    engine::Tweens::MoveX(copy->transform, to.x, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::InCubic))
                 .Join(engine::Tweens::MoveY(copy->transform, to.y, COIN_FLIGHT_SECONDS).SetEase(engine::Ease::Linear))
                 .AppendCallback([copyRef] {
                     if (engine::GameObject* c = copyRef.Get()) engine::World::Get().Destroy(c);
@@ -250,28 +259,35 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
         if (!items) return;
         const ExplosiveWarehouseEffect& e = items->explosiveWarehouseEffect;
         if (engine::Image* d = e.dynamiteImage.Get()) d->gameObject->SetActive(false);
-        if (engine::Animator* a = e.dynamiteAnimator.Get()) a->ResetTrigger(std::string(SpecialNames::ANIMATOR_PARAMETER::START));
-        if (engine::Image* x = e.smogX.Get()) x->transform().SetPosition({centre.x, chosen.y, x->transform().Position().z});
-        if (engine::Image* y = e.smogY.Get()) y->transform().SetPosition({chosen.x, centre.y, y->transform().Position().z});
+        if (engine::Animator* a = e.dynamiteAnimator.Get())
+            a->ResetTrigger(std::string(SpecialNames::ANIMATOR_PARAMETER::START));
+        if (engine::Image* x = e.smogX.Get())
+            x->transform().SetPosition({centre.x, chosen.y, x->transform().Position().z});
+        if (engine::Image* y = e.smogY.Get())
+            y->transform().SetPosition({chosen.x, centre.y, y->transform().Position().z});
         StageLinks::PlaySound(SpecialNames::SOUND::DYNAMITE_USE);
         items->ShakeCamera();
         for (engine::Image* band : {e.smogX.Get(), e.smogY.Get()})
             if (band) band->gameObject->SetActive(true);
     });
     struct Step {
-        float scale;  // 0: the scale stays
+        float scale; // 0: the scale stays
         float alpha;
     };
-    for (Step step : {Step{SMOG_FIRST_SCALE, SMOG_FIRST_ALPHA}, Step{SMOG_SECOND_SCALE, SMOG_SECOND_ALPHA}, Step{0, 0}}) {
+    for (Step step :
+         {Step{SMOG_FIRST_SCALE, SMOG_FIRST_ALPHA}, Step{SMOG_SECOND_SCALE, SMOG_SECOND_ALPHA}, Step{0, 0}}) {
         bool first = true;
         auto add = [&](engine::TweenRef tween) {
-            if (first) blast.Append(tween);
-            else blast.Join(tween);
+            if (first)
+                blast.Append(tween);
+            else
+                blast.Join(tween);
             first = false;
         };
         for (engine::Image* band : {effect.smogX.Get(), effect.smogY.Get()})
             if (band && step.scale > 0)
-                add(engine::Tweens::Scale(band->transform(), engine::Vec3(step.scale, step.scale, 1), SMOG_STEP_SECONDS));
+                add(engine::Tweens::Scale(band->transform(), engine::Vec3(step.scale, step.scale, 1),
+                                          SMOG_STEP_SECONDS));
         for (engine::CanvasGroup* group : {effect.smogXCanvasGroup.Get(), effect.smogYCanvasGroup.Get()})
             if (group) add(engine::Tweens::Fade(*group, step.alpha, SMOG_STEP_SECONDS));
         if (first) blast.AppendInterval(SMOG_STEP_SECONDS);
@@ -279,14 +295,16 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
     blast.AppendCallback([self] {
         ItemController* items = self.Get();
         if (!items) return;
-        for (engine::Image* band : {items->explosiveWarehouseEffect.smogX.Get(), items->explosiveWarehouseEffect.smogY.Get()})
+        for (engine::Image* band :
+             {items->explosiveWarehouseEffect.smogX.Get(), items->explosiveWarehouseEffect.smogY.Get()})
             if (band) band->gameObject->SetActive(false);
     });
 }
 
 void ItemController::ShakeCamera() {
     for (const engine::Ref<CameraShaker>& ref : cameraShakersForPlate)
-        if (CameraShaker* shaker = ref.Get()) StartCoroutine(shaker->ShakeCamera(PLATE_SHAKE_DURATION, PLATE_SHAKE_MAGNITUDE));
+        if (CameraShaker* shaker = ref.Get())
+            StartCoroutine(shaker->ShakeCamera(PLATE_SHAKE_DURATION, PLATE_SHAKE_MAGNITUDE));
 }
 
 void ItemController::GetReward(int targetAmount) {

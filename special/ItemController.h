@@ -26,13 +26,13 @@ public:
     // Shared by every instance, for the whole run.
     static inline int goldMineAmount = 0;
     static inline int explosiveWarehouseAmount = 0;
-    static void ResetStatics();  // a fresh run
+    static void ResetStatics(); // a fresh run
 
     // Opens the item shop on an item's page; set by the shop's folder, empty while there is no shop.
     using ItemShopOpener = void (*)(std::string_view type);
     static inline ItemShopOpener openItemShop = nullptr;
 
-    std::string onClickedType;  // the armed item, "" when none
+    std::string onClickedType; // the armed item, "" when none
 
     engine::Ref<engine::GameObject> itemGuideCanvas;
     engine::Ref<engine::Image> guideCharacter;

@@ -8,7 +8,7 @@
 class ItemCountText : public engine::Behaviour {
     ENGINE_COMPONENT(ItemCountText)
 public:
-    std::string type;  // "GOLD_MINE" or "EXPLOSIVE_WAREHOUSE"
+    std::string type; // "GOLD_MINE" or "EXPLOSIVE_WAREHOUSE"
     engine::Ref<engine::Text> amountText;
 
     void Update() override;

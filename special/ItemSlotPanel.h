@@ -10,7 +10,7 @@
 class ItemSlotPanel : public engine::Behaviour {
     ENGINE_COMPONENT(ItemSlotPanel)
 public:
-    std::array<std::string, 2> items;  // the land type that gave the item, "" when the slot is empty
+    std::array<std::string, 2> items; // the land type that gave the item, "" when the slot is empty
 
     // "items": both slots joined by a vertical bar, "-" for an empty one ("용병|-").
     bool ScriptProperty(std::string_view name, std::string& out) const override;

@@ -5,9 +5,9 @@
 #include <string_view>
 
 struct LandInfo {
-    std::string_view key;          // the layout record's field name, the card's key ("mine")
-    std::string_view type;         // the land type text ("광산")
-    std::string_view description;  // what taking it does
+    std::string_view key;         // the layout record's field name, the card's key ("mine")
+    std::string_view type;        // the land type text ("광산")
+    std::string_view description; // what taking it does
 
     // The eight kinds in placement order.
     static const LandInfo KINDS[8];

@@ -89,9 +89,12 @@ void Sweep(Block& land, int imageIndex, int axis, float endOffset) {
     engine::Ref<engine::GameObject> imageRef = image ? image->Handle() : engine::Ref<engine::GameObject>();
     engine::Sequence sweep = engine::Tweens::NewSequence(effect->Id());
     if (group) sweep.Append(engine::Tweens::Fade(*group, 1, POP_SECONDS));
-    engine::TweenRef move = axis == 0 ? engine::Tweens::MoveX(t, end, SWEEP_SECONDS) : engine::Tweens::MoveY(t, end, SWEEP_SECONDS);
-    if (group) sweep.Join(move);
-    else sweep.Append(move);
+    engine::TweenRef move =
+        axis == 0 ? engine::Tweens::MoveX(t, end, SWEEP_SECONDS) : engine::Tweens::MoveY(t, end, SWEEP_SECONDS);
+    if (group)
+        sweep.Join(move);
+    else
+        sweep.Append(move);
     if (group) sweep.Append(engine::Tweens::Fade(*group, 0, POP_SECONDS));
     sweep.AppendCallback([effectRef, imageRef, axis, start] {
         if (engine::GameObject* e = effectRef.Get()) {
@@ -103,7 +106,7 @@ void Sweep(Block& land, int imageIndex, int axis, float endOffset) {
     });
 }
 
-}  // namespace
+} // namespace
 
 int LandRewards::HalvedDefence(int defence) {
     // ceil(d / 2) for whole numbers, negative ones included
@@ -144,9 +147,12 @@ void LandRewards::GetSpecialBlockReward(Block& land) {
     } else if (type == Type::HORIZONTAL || type == Type::VERTICAL || type == Type::BOMB) {
         StageLinks::PlaySound(SpecialNames::SOUND::REWARD_HORSE);
         HalveLands(land);
-        if (type == Type::HORIZONTAL) ShowEffectHorizontalBlock(land);
-        else if (type == Type::VERTICAL) ShowEffectVerticalBlock(land);
-        else ShowEffectBombBlock(land);
+        if (type == Type::HORIZONTAL)
+            ShowEffectHorizontalBlock(land);
+        else if (type == Type::VERTICAL)
+            ShowEffectVerticalBlock(land);
+        else
+            ShowEffectBombBlock(land);
     } else if (type == Type::ARMY || type == Type::WIZARD || type == Type::RELICS) {
         DicePowerItems::PutItemInSlot(land);
     }
@@ -181,7 +187,8 @@ void LandRewards::AnimateMine(int currentCost) {
     if (IsDdackPlaying()) pop.AppendInterval(WAIT_FOR_DDACK);
     pop.Append(engine::Tweens::Fade(*mine.group, 1, POP_SECONDS))
         .Join(engine::Tweens::Scale(mine.object->transform, POP_SCALE, POP_SECONDS));
-    pop.Append(engine::Tweens::LocalMoveY(goldAt, -100, POP_SECONDS)).Join(engine::Tweens::Fade(*gold.group, 0, POP_SECONDS));
+    pop.Append(engine::Tweens::LocalMoveY(goldAt, -100, POP_SECONDS))
+        .Join(engine::Tweens::Fade(*gold.group, 0, POP_SECONDS));
     engine::Transform* goldPtr = &goldAt;
     pop.Append(engine::Tweens::Fade(*gold.group, 1, POP_SECONDS).OnStart([goldPtr, textRef, after] {
         goldPtr->localPosition.y = -24;
@@ -203,7 +210,8 @@ void LandRewards::AnimateDungeon() {
     if (IsDdackPlaying()) pop.AppendInterval(WAIT_FOR_DDACK);
     pop.Append(engine::Tweens::Fade(*dungeon.group, 1, POP_SECONDS))
         .Join(engine::Tweens::Scale(dungeon.object->transform, POP_SCALE, POP_SECONDS));
-    pop.Append(engine::Tweens::LocalMoveY(powerAt, -30, POP_SECONDS)).Join(engine::Tweens::Fade(*power.group, 0, POP_SECONDS));
+    pop.Append(engine::Tweens::LocalMoveY(powerAt, -30, POP_SECONDS))
+        .Join(engine::Tweens::Fade(*power.group, 0, POP_SECONDS));
     pop.Append(engine::Tweens::Fade(*power.group, 1, POP_SECONDS).OnStart([powerPtr, textRef] {
         powerPtr->localPosition.y = 46;
         if (engine::Text* t = textRef.Get()) t->text = TextNumber::Format(TextNumber::Parse(t->text) + 1);

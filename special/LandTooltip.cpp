@@ -33,23 +33,29 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
     char32_t code = length == 1 ? c : c & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < s.size(); ++k) code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (size_t k = 1; k < length && i + k < s.size(); ++k)
+        code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     i += length;
     return code;
 }
 
-}  // namespace
+} // namespace
 
 float LandTooltip::TextWidth(std::string_view text, float fontSize) {
     // advances of the game's Korean font, in ems
     float ems = 0;
     for (size_t i = 0; i < text.size();) {
         char32_t c = NextCodePoint(text, i);
-        if (c == U' ') ems += 0.28f;
-        else if (c == U':') ems += 0.30f;
-        else if (c >= U'0' && c <= U'9') ems += 0.61f;
-        else if (c < 0x80) ems += 0.6f;
-        else ems += 0.94f;  // Hangul and other wide letters
+        if (c == U' ')
+            ems += 0.28f;
+        else if (c == U':')
+            ems += 0.30f;
+        else if (c >= U'0' && c <= U'9')
+            ems += 0.61f;
+        else if (c < 0x80)
+            ems += 0.6f;
+        else
+            ems += 0.94f; // Hangul and other wide letters
     }
     return ems * fontSize;
 }
@@ -128,9 +134,10 @@ void LandTooltip::CloseTooltip(Block& land) {
     if (parts.group && !parts.group->blocksRaycasts && parts.group->alpha == 0) return;
     engine::Tweens::Kill(parts.tooltip->Id());
     engine::Ref<Block> self = land.SelfRef(&land);
-    engine::Tweens::LocalMoveY(parts.tooltip->transform, OpenHeight(parts) - CLOSE_DROP, GLIDE_SECONDS).OnComplete([self] {
-        if (Block* b = self.Get()) HideTooltip(*b);
-    });
+    engine::Tweens::LocalMoveY(parts.tooltip->transform, OpenHeight(parts) - CLOSE_DROP, GLIDE_SECONDS)
+        .OnComplete([self] {
+            if (Block* b = self.Get()) HideTooltip(*b);
+        });
 }
 
 void LandTooltip::HideTooltip(Block& land) {

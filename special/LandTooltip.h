@@ -17,8 +17,8 @@ public:
     static constexpr float GLIDE_SECONDS = 0.1f;
     static constexpr float POINTER_INSET = 35;
 
-    float openHeight = 0;  // the local height of the open tooltip (scene data)
-    float padding = 6;     // between the text and the box's ends
+    float openHeight = 0; // the local height of the open tooltip (scene data)
+    float padding = 6;    // between the text and the box's ends
 
     // "tooltip": "open" or "closed"; "tooltip-line": the line it shows.
     bool ScriptProperty(std::string_view name, std::string& out) const override;

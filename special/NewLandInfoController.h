@@ -14,7 +14,7 @@ public:
     static constexpr float SLIDE_DELAY = 1;
     static constexpr float SLIDE_SECONDS = 0.25f;
 
-    static inline std::string newLandType;  // the card key: "mine", "dungeon", ...
+    static inline std::string newLandType; // the card key: "mine", "dungeon", ...
     static void ResetStatics() { newLandType.clear(); }
 
     engine::Ref<engine::Image> newLandImageObject;

@@ -5,7 +5,7 @@
 class PowerUpBodyController : public engine::Behaviour {
     ENGINE_COMPONENT(PowerUpBodyController)
 public:
-    engine::Ref<engine::GameObject> pointArea;  // its texts show the bonus as "+N"
+    engine::Ref<engine::GameObject> pointArea; // its texts show the bonus as "+N"
     engine::Ref<engine::GameObject> Dices;
     int powerUpGage = 0;
     int cost = 2;

@@ -50,8 +50,9 @@ void AnimatorLooks::BeginFrame(double now) {
         }
         m.seenFrame = frame_;
         Kind kind = Kind::Other;
+        bool effect = EffectLooks::Draws(owner->name);
         if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
-        else if (EffectLooks::Draws(owner->name)) kind = Kind::Effect;
+        else if (effect) kind = Kind::Effect;
         else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
         else if (owner->transform.Find("Image")) kind = Kind::Die;
         byObject_[owner] = {a, kind, &m};

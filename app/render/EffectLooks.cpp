@@ -7,12 +7,12 @@ namespace render {
 namespace {
 
 constexpr double POP_SECONDS = 0.25;
-constexpr double BOB_SECONDS = 1.4;  // longer than the mercenary's 1.31 s showing
+constexpr double BOB_SECONDS = 1.4; // longer than the mercenary's 1.31 s showing
 constexpr float PI = 3.14159265f;
 
 int Phase(double t) { return int(std::floor(t * 60)); }
 
-}  // namespace
+} // namespace
 
 bool EffectLooks::Draws(std::string_view objectName) {
     return objectName == "Army Image" || objectName == "Wizard Image" || objectName == "Dynamite Image";
@@ -45,4 +45,4 @@ Look EffectLooks::LookOf(std::string_view objectName, bool fired, double seconds
     return look;
 }
 
-}  // namespace render
+} // namespace render

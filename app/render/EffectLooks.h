@@ -16,4 +16,4 @@ public:
     [[nodiscard]] static Look LookOf(std::string_view objectName, bool fired, double seconds);
 };
 
-}  // namespace render
+} // namespace render

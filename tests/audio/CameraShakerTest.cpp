@@ -21,7 +21,7 @@ protected:
         engine::Random::Seed(5);
         engine::World& world = engine::World::Get();
         host = world.CreateObject("Host");
-        hostBehaviour = host->AddComponent<CameraShaker>();  // any behaviour can host the routine
+        hostBehaviour = host->AddComponent<CameraShaker>(); // any behaviour can host the routine
         shaken = world.CreateObject("Plate");
         shaken->transform.localPosition = {12.5f, -3.25f, 7};
         shaker = shaken->AddComponent<CameraShaker>();
@@ -50,7 +50,7 @@ TEST_F(CameraShakerTest, StaysWithinTheMagnitudeAndEndsExactlyAtRest) {
     struct Case {
         float duration;
         float magnitude;
-        int framesMoved;  // 0.05 s of the duration counts as done before the first frame
+        int framesMoved; // 0.05 s of the duration counts as done before the first frame
     };
     for (Case c : {Case{0.2f, 8, 9}, Case{0.2f, 4, 9}, Case{0.5f, 8, 27}}) {
         SCOPED_TRACE(c.duration);
@@ -86,7 +86,7 @@ TEST_F(CameraShakerTest, TwoBlowsAtOnceShakeAboutTheSameRestAndLeaveTheObjectThe
     hostBehaviour->StartCoroutine(shaker->ShakeBlock(0.2f, 8));
     engine::Engine::Step(FRAME);
     engine::Engine::Step(FRAME);
-    hostBehaviour->StartCoroutine(shaker->ShakeBlock(0.2f, 8));  // starts while the object stands off its rest
+    hostBehaviour->StartCoroutine(shaker->ShakeBlock(0.2f, 8)); // starts while the object stands off its rest
     float largest;
     int moved;
     RunOut(rest, largest, moved);
@@ -102,4 +102,4 @@ TEST_F(CameraShakerTest, AShakenObjectThatGoesAwayEndsTheShakeQuietly) {
     EXPECT_EQ(engine::World::Get().Find("Plate"), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ TEST_F(DicePowerItemsTest, SlotsFillInTurnReplaceWhenFullAndTakeTheEmptiedOneNex
     struct Case {
         const char* name;
         const char* steps;
-        const char* items;  // after the steps
+        const char* items; // after the steps
     };
     const Case CASES[] = {
         {"first item in slot 1", "A", "용병|-"},
@@ -45,9 +45,15 @@ TEST_F(DicePowerItemsTest, SlotsFillInTurnReplaceWhenFullAndTakeTheEmptiedOneNex
         SetUp();
         for (const char* step = c.steps; *step; ++step) {
             switch (*step) {
-                case 'A': Give("용병"); break;
-                case 'W': Give("마법사"); break;
-                case 'R': Give("유물"); break;
+                case 'A':
+                    Give("용병");
+                    break;
+                case 'W':
+                    Give("마법사");
+                    break;
+                case 'R':
+                    Give("유물");
+                    break;
                 default:
                     UseDice(1);
                     UseSlot(*step - '0');
@@ -64,13 +70,13 @@ TEST_F(DicePowerItemsTest, SlotsFillInTurnReplaceWhenFullAndTakeTheEmptiedOneNex
 TEST_F(DicePowerItemsTest, ASlotsButtonUsesOnlyTheItemLastPutInIt) {
     Give("용병");
     Give("마법사");
-    Give("마법사");  // replaces the mercenary in slot 1
+    Give("마법사"); // replaces the mercenary in slot 1
     SetDice({3, 5, 6, 1, 1, 1});
     UseSlot(1);
     EXPECT_EQ(DiceNumbers(), (std::vector<std::string>{"6", "10", "12", "2", "2", "2"}));
     EXPECT_FALSE(SlotFull(1));
     EXPECT_FALSE(DicePowerItems::IconOf(Slot(1))->GetComponent<engine::Button>()->IsInteractable());
-    UseSlot(1);  // an empty slot does nothing
+    UseSlot(1); // an empty slot does nothing
     EXPECT_EQ(Die(1)->GetCurrentNumber(), 6);
 }
 
@@ -78,9 +84,10 @@ TEST_F(DicePowerItemsTest, MercenaryAddsOneWizardDoublesAndTheGaugeFollows) {
     struct Case {
         const char* type;
         std::vector<std::string> after;
-        int gauge;  // dice 1 and 2 selected
+        int gauge; // dice 1 and 2 selected
     };
-    for (const Case& c : {Case{"용병", {"4", "6", "7", "2", "2", "2"}, 10}, Case{"마법사", {"6", "10", "12", "2", "2", "2"}, 16}}) {
+    for (const Case& c :
+         {Case{"용병", {"4", "6", "7", "2", "2", "2"}, 10}, Case{"마법사", {"6", "10", "12", "2", "2", "2"}, 16}}) {
         SCOPED_TRACE(c.type);
         SetUp();
         Give(c.type);

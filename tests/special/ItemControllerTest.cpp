@@ -16,11 +16,9 @@ int CountNamed(std::string_view name) {
     return static_cast<int>(engine::World::Get().FindAllByName(name, true).size());
 }
 
-bool Raised(Block* land) {
-    return land->transform().Find("Background Image Wrapper")->gameObject->ActiveSelf();
-}
+bool Raised(Block* land) { return land->transform().Find("Background Image Wrapper")->gameObject->ActiveSelf(); }
 
-}  // namespace
+} // namespace
 
 class ItemControllerTest : public SpecialTest {
 protected:
@@ -47,33 +45,36 @@ TEST_F(ItemControllerTest, ArmingShowsTheGuideAndRaisesTheClickableLandsButNever
     EXPECT_EQ(Items()->onClickedType, "GOLD_MINE");
     EXPECT_TRUE(Find("Item Guide Canvas")->ActiveSelf());
     EXPECT_EQ(Text("Item Guide Title"), "황금 광산을 만드세요!");
-    EXPECT_EQ(Text("Item Guide Description"), "선택한 땅을 즉시 딱뎀으로 점령하고, 그 땅의 방어력만큼 골드를 캐냅니다.");
+    EXPECT_EQ(Text("Item Guide Description"),
+              "선택한 땅을 즉시 딱뎀으로 점령하고, 그 땅의 방어력만큼 골드를 캐냅니다.");
     EXPECT_EQ(Find("Item Guide Character")->GetComponent<engine::Image>()->sprite, "goldMineIllust");
     EXPECT_TRUE(Raised(Land(1, 1)));
     EXPECT_TRUE(Raised(Land(7, 8)));
     EXPECT_FALSE(Raised(Land(2, 1)));
     EXPECT_FALSE(Raised(Castle()));
-    EXPECT_EQ(Land(1, 1)->transform().Find("Background Image Wrapper")->gameObject->GetComponent<engine::Image>()->sprite,
-              "goldMineBackgroundImage");
+    EXPECT_EQ(
+        Land(1, 1)->transform().Find("Background Image Wrapper")->gameObject->GetComponent<engine::Image>()->sprite,
+        "goldMineBackgroundImage");
 
-    Arm("Explosive Warehouse Button");  // the other button re-arms
+    Arm("Explosive Warehouse Button"); // the other button re-arms
     EXPECT_EQ(Items()->onClickedType, "EXPLOSIVE_WAREHOUSE");
     EXPECT_EQ(Text("Item Guide Title"), "화약고를 터뜨리세요!");
     EXPECT_EQ(Text("Item Guide Description"), "선택한 땅과 그 가로줄과 세로줄을 폭파시켜 즉시 딱뎀으로 점령합니다.");
-    EXPECT_EQ(Land(1, 1)->transform().Find("Background Image Wrapper")->gameObject->GetComponent<engine::Image>()->sprite,
-              "explosiveWarehouseBackgroundImage");
+    EXPECT_EQ(
+        Land(1, 1)->transform().Find("Background Image Wrapper")->gameObject->GetComponent<engine::Image>()->sprite,
+        "explosiveWarehouseBackgroundImage");
 
     Press(Find("Item Guide Close Button"));
     EXPECT_EQ(Items()->onClickedType, "");
     EXPECT_FALSE(Find("Item Guide Canvas")->ActiveSelf());
     EXPECT_FALSE(Raised(Land(1, 1)));
-    EXPECT_EQ(ItemController::goldMineAmount, 1);  // closing the guide keeps the item
+    EXPECT_EQ(ItemController::goldMineAmount, 1); // closing the guide keeps the item
     EXPECT_EQ(ItemController::explosiveWarehouseAmount, 1);
 }
 
 TEST_F(ItemControllerTest, AnItemNotHeldOpensTheShopPageInsteadOnceThereIsAShop) {
     Stage(0, 0);
-    Arm("Gold Mine Button");  // no shop yet: the step is skipped
+    Arm("Gold Mine Button"); // no shop yet: the step is skipped
     EXPECT_EQ(Items()->onClickedType, "");
     EXPECT_FALSE(Find("Item Guide Canvas")->ActiveSelf());
 
@@ -88,7 +89,7 @@ TEST_F(ItemControllerTest, TheGoldMineTakesTheLandExactlyAndPaysItsDefenceWithou
     Stage(2, 0);
     Block* land = Land(1, 1);
     land->SetBlockValue("12");
-    land->blocksType = "광산";  // its reward follows the capture by 0.4 s
+    land->blocksType = "광산"; // its reward follows the capture by 0.4 s
     int gold = Gold();
     Arm("Gold Mine Button");
     PressLand(1, 1);
@@ -97,12 +98,12 @@ TEST_F(ItemControllerTest, TheGoldMineTakesTheLandExactlyAndPaysItsDefenceWithou
     EXPECT_EQ(ItemController::goldMineAmount, 1);
     EXPECT_EQ(Items()->onClickedType, "");
     EXPECT_FALSE(Find("Item Guide Canvas")->ActiveSelf());
-    EXPECT_TRUE(Raised(land));  // ringed alone until the gold is paid
+    EXPECT_TRUE(Raised(land)); // ringed alone until the gold is paid
     EXPECT_FALSE(Raised(Land(1, 2)));
     EXPECT_TRUE(Find("Gold Mine Circle")->ActiveSelf());
 
     Seconds(0.25f);
-    EXPECT_EQ(CountNamed("Coin(Clone)"), 12);  // all twelve left within 0.2 s
+    EXPECT_EQ(CountNamed("Coin(Clone)"), 12); // all twelve left within 0.2 s
     EXPECT_EQ(Money()->GetCost(), 5);
     Seconds(0.2f);
     EXPECT_EQ(Money()->GetCost(), 4);
@@ -122,11 +123,11 @@ TEST_F(ItemControllerTest, TheCastleIsNeverTakenByAnItem) {
     Stage(1, 0);
     Castle()->isClickable = true;
     Arm("Gold Mine Button");
-    PressLand(8, 8);  // no die selected: nothing
+    PressLand(8, 8); // no die selected: nothing
     EXPECT_EQ(Castle()->GetBlockValue(), "41");
     EXPECT_EQ(Items()->onClickedType, "GOLD_MINE");
     SetDice({6, 1, 1, 1, 1, 1});
-    Attack({1}, 8, 8);  // the dice attack as usual
+    Attack({1}, 8, 8); // the dice attack as usual
     EXPECT_EQ(Castle()->GetBlockValue(), "35");
     EXPECT_EQ(ItemController::goldMineAmount, 1);
     EXPECT_EQ(Items()->onClickedType, "GOLD_MINE");
@@ -144,9 +145,9 @@ TEST_F(ItemControllerTest, TheExplosiveWarehouseTakesTheRowAndColumnButTheCastle
         Block* chosen = Land(c.x, c.y);
         chosen->isClickable = true;
         chosen->blocksType = "광산";
-        Land(2, c.y)->blocksType = "광산";  // blown: no reward
+        Land(2, c.y)->blocksType = "광산"; // blown: no reward
         Land(c.x, 6)->blocksType = "기병대";
-        Land(7, c.y)->isDestroyed = true;  // already taken: left alone
+        Land(7, c.y)->isDestroyed = true; // already taken: left alone
         Land(7, c.y)->SetBlockValue("");
         engine::GameObject* plate = Find("Board Area");
         engine::Vec3 plateRest = plate->transform.localPosition;
@@ -164,17 +165,17 @@ TEST_F(ItemControllerTest, TheExplosiveWarehouseTakesTheRowAndColumnButTheCastle
                 EXPECT_EQ(land->isDestroyed, inCross) << land->posX << "," << land->posY;
             }
         }
-        Seconds(0.45f);  // the dynamite has gone off: the board's plate shakes
+        Seconds(0.45f); // the dynamite has gone off: the board's plate shakes
         EXPECT_FALSE(plate->transform.localPosition == plateRest);
         Seconds(0.65f);
         EXPECT_EQ(plate->transform.localPosition, plateRest);
-        EXPECT_EQ(Money()->GetCost(), 4);  // one mine: the chosen land's
+        EXPECT_EQ(Money()->GetCost(), 4); // one mine: the chosen land's
         EXPECT_EQ(Gold(), gold);
         EXPECT_EQ(Turns(), 0);
         EXPECT_EQ(Castle()->GetBlockValue(), "41");
-        EXPECT_EQ(Land(c.x, 4)->GetBlockValue(), "");  // blown, in the column
+        EXPECT_EQ(Land(c.x, 4)->GetBlockValue(), ""); // blown, in the column
         EXPECT_EQ(Land(c.x + 1, 5)->GetBlockValue(), std::to_string(PlainDefence(c.x + 1, 5)));
-        EXPECT_EQ(Land(1, 6)->GetBlockValue(), std::to_string(PlainDefence(1, 6)));  // the blown cavalry halved nothing
+        EXPECT_EQ(Land(1, 6)->GetBlockValue(), std::to_string(PlainDefence(1, 6))); // the blown cavalry halved nothing
         EXPECT_FALSE(Find("Smog X")->ActiveSelf());
         EXPECT_FALSE(Find("Dynamite Image")->ActiveSelf());
     }
@@ -208,7 +209,7 @@ TEST_F(ItemControllerTest, TheBlastShowsDynamiteThenSmokeAcrossTheChosenRowAndCo
 
 TEST_F(ItemControllerTest, CountsLoadAtCreationAndAreStoredOnPauseQuitAndANewScene) {
     LoadStage(10);
-    EXPECT_EQ(ItemController::goldMineAmount, 0);  // a first start: no key, nothing held
+    EXPECT_EQ(ItemController::goldMineAmount, 0); // a first start: no key, nothing held
     EXPECT_FALSE(Saves().Exists("GOLD_MINE"));
     ItemController::AddItemAmount("GOLD_MINE", 1);
     engine::Engine::Pause();
@@ -217,7 +218,7 @@ TEST_F(ItemControllerTest, CountsLoadAtCreationAndAreStoredOnPauseQuitAndANewSce
     engine::Engine::Resume();
 
     ItemController::AddItemAmount("EXPLOSIVE_WAREHOUSE", 4);
-    LoadStage(3);  // the stage's controller is destroyed with its scene
+    LoadStage(3); // the stage's controller is destroyed with its scene
     EXPECT_EQ(Saves().LoadInt("EXPLOSIVE_WAREHOUSE"), 4);
     EXPECT_EQ(ItemController::explosiveWarehouseAmount, 4);
 
@@ -230,11 +231,11 @@ TEST_F(ItemControllerTest, CountsLoadAtCreationAndAreStoredOnPauseQuitAndANewSce
 
 TEST_F(ItemControllerTest, AFreshRunReadsTheStoreAndAMissingKeyLeavesItsCount) {
     Saves().SaveInt("EXPLOSIVE_WAREHOUSE", 3);
-    ItemController::goldMineAmount = 2;  // no key for it
+    ItemController::goldMineAmount = 2; // no key for it
     LoadStage(4);
     EXPECT_EQ(ItemController::explosiveWarehouseAmount, 3);
     EXPECT_EQ(ItemController::goldMineAmount, 2);
-    EXPECT_EQ(Text("Gold Mine Amount"), "0");  // the bar shows the counts from the next frame on
+    EXPECT_EQ(Text("Gold Mine Amount"), "0"); // the bar shows the counts from the next frame on
     Frames(1);
     EXPECT_EQ(Text("Gold Mine Amount"), "2");
     EXPECT_EQ(Text("Explosive Warehouse Amount"), "3");
@@ -248,7 +249,11 @@ TEST_F(ItemControllerTest, AStoredCountThatIsNotACountReadsAsZeroWithOneLineAndI
     };
     const Case CASES[] = {
         {"negative", [] { Saves().SaveInt("GOLD_MINE", -3); }, "GOLD_MINE holds -3"},
-        {"a list", [] { Saves().SaveList("GOLD_MINE", {"1", "2"}); }, "\"GOLD_MINE\" holds a list"},
+        {"a list",
+         [] {
+             Saves().SaveList("GOLD_MINE", {"1", "2"});
+         },
+         "\"GOLD_MINE\" holds a list"},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -264,13 +269,13 @@ TEST_F(ItemControllerTest, AStoredCountThatIsNotACountReadsAsZeroWithOneLineAndI
                   1);
         EXPECT_TRUE(engine::Log::Contains(c.logged));
 
-        Arm("Gold Mine Button");  // nothing to arm
+        Arm("Gold Mine Button"); // nothing to arm
         EXPECT_EQ(Items()->onClickedType, "");
         engine::Engine::Pause();
         engine::Engine::Resume();
-        EXPECT_FALSE(Saves().LoadInt("GOLD_MINE") == std::optional<int32_t>(0));  // still what was there
+        EXPECT_FALSE(Saves().LoadInt("GOLD_MINE") == std::optional<int32_t>(0)); // still what was there
 
-        ItemController::AddItemAmount("GOLD_MINE", 1);  // a purchase writes over it
+        ItemController::AddItemAmount("GOLD_MINE", 1); // a purchase writes over it
         engine::Engine::Pause();
         EXPECT_EQ(Saves().LoadInt("GOLD_MINE"), 1);
         engine::Engine::Resume();

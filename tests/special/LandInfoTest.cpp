@@ -11,7 +11,7 @@ namespace {
 engine::GameObject* Card() { return engine::World::Get().FindIncludingInactive("New Land Card"); }
 float PanelHeight() { return Card()->transform.GetChild(0)->Position().y; }
 
-}  // namespace
+} // namespace
 
 class LandInfoTest : public SpecialTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(LandInfoTest, TheStagesThatBringAKindShowItsCardWhichSlidesInAndOut) {
         Press(Find("New Land Close Button"));
         EXPECT_FALSE(Card()->ActiveSelf());
         Seconds(1.3f);
-        EXPECT_FLOAT_EQ(PanelHeight(), below);  // waiting below the screen for the next showing
+        EXPECT_FLOAT_EQ(PanelHeight(), below); // waiting below the screen for the next showing
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(LandInfoTest, OtherStagesShowNoCard) {
 }
 
 TEST_F(LandInfoTest, EverySpecialLandCarriesItsLineAndOrdinaryLandsAndTheCastleNone) {
-    LoadStage(20);  // every kind on one board
+    LoadStage(20); // every kind on one board
     int special = 0;
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true)) {
         const LandInfo* kind = LandInfo::ByType(land->blocksType);
@@ -198,7 +198,7 @@ TEST_F(LandInfoTest, TheBoxFitsItsLineAndThePointerStaysOverTheLand) {
         EXPECT_NEAR(pointer->transform.Position().x, land->transform().Position().x, 0.01);
         widths[i++] = width;
     }
-    EXPECT_GT(widths[1], widths[0] * 1.8f);  // the relics line is the long one
+    EXPECT_GT(widths[1], widths[0] * 1.8f); // the relics line is the long one
     // the advances of the game's font: 12 letters, 5 blanks, a colon and a digit at 100 px
     EXPECT_FLOAT_EQ(LandTooltip::TextWidth("광산: 주사위 굴리기 비용 1 감소", 100), 1359);
 }

@@ -11,7 +11,7 @@ namespace {
 
 using Position = std::pair<int, int>;
 
-}  // namespace
+} // namespace
 
 class LandRewardsTest : public SpecialTest {};
 
@@ -28,7 +28,7 @@ TEST_F(LandRewardsTest, HalvingReachesItsRowColumnOrNeighboursAndRoundsUpAfterAM
         if (i != 4) row3.insert({i, 3});
         if (i != 2) column5.insert({5, i});
     }
-    std::set<Position> row8;  // the castle's row: the castle is halved like any land
+    std::set<Position> row8; // the castle's row: the castle is halved like any land
     for (int i = 1; i <= 7; ++i)
         if (i != 3) row8.insert({i, 8});
     row8.insert({8, 8});
@@ -40,11 +40,14 @@ TEST_F(LandRewardsTest, HalvingReachesItsRowColumnOrNeighboursAndRoundsUpAfterAM
         {"air raid: the column", "공습", {5, 2}, {}, column5},
         {"cavalry in the castle's row", "기병대", {3, 8}, {}, row8},
         {"taken lands are left alone", "기병대", {4, 3}, {{1, 3}, {7, 3}}, row3WithGaps},
-        {"bomb in the middle: eight", "폭탄", {4, 4}, {}, {{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}}},
+        {"bomb in the middle: eight",
+         "폭탄",
+         {4, 4},
+         {},
+         {{3, 3}, {4, 3}, {5, 3}, {3, 4}, {5, 4}, {3, 5}, {4, 5}, {5, 5}}},
         {"bomb in a corner: three", "폭탄", {1, 1}, {}, {{2, 1}, {1, 2}, {2, 2}}},
         {"bomb at the edge: five", "폭탄", {1, 5}, {}, {{1, 4}, {2, 4}, {2, 5}, {1, 6}, {2, 6}}},
-        {"bomb beside the castle", "폭탄", {7, 7}, {{6, 6}},
-         {{7, 6}, {8, 6}, {6, 7}, {8, 7}, {6, 8}, {7, 8}, {8, 8}}},
+        {"bomb beside the castle", "폭탄", {7, 7}, {{6, 6}}, {{7, 6}, {8, 6}, {6, 7}, {8, 7}, {6, 8}, {7, 8}, {8, 8}}},
     };
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
@@ -61,7 +64,7 @@ TEST_F(LandRewardsTest, HalvingReachesItsRowColumnOrNeighboursAndRoundsUpAfterAM
             if (c.alreadyTaken.count({x, y})) return std::string();
             return std::to_string(x == 8 && y == 8 ? 41 : PlainDefence(x, y));
         };
-        Seconds(0.25f);  // written 0.3 s after the capture, not before
+        Seconds(0.25f); // written 0.3 s after the capture, not before
         for (int x = 1; x <= 8; ++x)
             for (int y = 1; y <= 8; ++y)
                 if (Position{x, y} != c.taken) {
@@ -95,12 +98,12 @@ TEST_F(LandRewardsTest, ACavalryTakenWithDiceHalvesItsRowShakesEachLandOnceAndSw
     for (int x = 2; x <= 8; ++x) rest.push_back(Land(x, 1)->transform().localPosition);
     engine::Vec3 above = Land(1, 2)->transform().localPosition;
 
-    Attack({1}, 1, 1);  // a surplus capture gives the reward at once
+    Attack({1}, 1, 1); // a surplus capture gives the reward at once
     EXPECT_TRUE(cavalry->isDestroyed);
     bool moved = false;
     for (int x = 2; x <= 8; ++x) moved = moved || !(Land(x, 1)->transform().localPosition == rest[size_t(x - 2)]);
     EXPECT_TRUE(moved);
-    EXPECT_EQ(Land(1, 2)->transform().localPosition, above);  // another row does not shake
+    EXPECT_EQ(Land(1, 2)->transform().localPosition, above); // another row does not shake
     engine::GameObject* sweep = cavalry->specialBlockEffect.Get()->transform.GetChild(0)->gameObject;
     EXPECT_TRUE(sweep->ActiveSelf());
 
@@ -179,7 +182,7 @@ TEST_F(LandRewardsTest, APopupWaitsForThePerfectHitCaptionToPlay) {
     engine::Animator* ddack = Find("Ddack")->GetComponent<engine::Animator>();
     ddack->SetTrigger("isAnimated");
     TakeSpecial("광산", 3, 3);
-    EXPECT_EQ(Money()->GetCost(), 4);  // the price changes at once; only the pop-up waits
+    EXPECT_EQ(Money()->GetCost(), 4); // the price changes at once; only the pop-up waits
     Seconds(0.6f);
     EXPECT_NEAR(AlphaOf("Mine Image"), 0, 0.01);
     Seconds(0.25f);
