@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 
-class ItemSlotPanel : public engine::Behaviour {
+class ItemSlotPanel : public engine::Component {
     ENGINE_COMPONENT(ItemSlotPanel)
 public:
     std::array<std::string, 2> items; // the land type that gave the item, "" when the slot is empty

@@ -1,15 +1,15 @@
 #pragma once
 // A special land's tooltip, the one line "type: description" over the land: filled from the land's
 // type, opened and closed by touching the land, closed by the dice and hidden by the pause screen.
-// The behaviour sits on the tooltip object and keeps the height it shows at.
+// It sits on the tooltip object and keeps the height it shows at.
 #include <string>
 #include <string_view>
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 
 class Block;
 
-class LandTooltip : public engine::Behaviour {
+class LandTooltip : public engine::Component {
     ENGINE_COMPONENT(LandTooltip)
 public:
     static constexpr float SHOW_DROP = 4;
