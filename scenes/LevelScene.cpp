@@ -20,6 +20,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundKit.h"
+#include "scenes/StageItemsScene.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
 #include "shops/PopupController.h"
@@ -419,6 +420,8 @@ void BuildLevel() {
     PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 - 80, 0}, {240, 84},
                 [] { PopupController::ToggleNoDiamondPopup(false); });
     noDiamond->SetActive(false);
+
+    BuildStageItems({landTemplate, boardArea, board, rightArea});
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/EffectLooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
@@ -52,7 +53,9 @@ void AnimatorLooks::BeginFrame(double now) {
         }
         m.seenFrame = frame_;
         Kind kind = Kind::Other;
+        bool effect = EffectLooks::Draws(owner->name);
         if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
+        else if (effect) kind = Kind::Effect;
         else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
         else if (owner->transform.Find("Image")) kind = Kind::Die;
         byObject_[owner] = {a, kind, &m};
@@ -102,6 +105,14 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
         }
         if (fading > 0) look.alpha *= float(1 - fading);
         return look;
+    }
+
+    if (e->kind == Kind::Effect) {
+        if (e->animator->gameObject != item.object) return look;
+        const std::string& name = item.object->name;
+        bool fired = !e->animator->FiredTriggers().empty();
+        double start = name == "Dynamite Image" ? m.changedAt : m.captionStart;
+        return EffectLooks::LookOf(name, fired, now_ - start);
     }
 
     if (e->kind == Kind::Castle) {

@@ -47,7 +47,7 @@ private:
         bool captionRunning = false;
         uint64_t seenFrame = 0;
     };
-    enum class Kind { Castle, Die, Caption, Other };
+    enum class Kind { Castle, Die, Caption, Effect, Other };
     struct Entry {
         const engine::Animator* animator;
         Kind kind;

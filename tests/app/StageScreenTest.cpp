@@ -81,7 +81,9 @@ protected:
         return status;
     }
     void EnterStage() {
-        ASSERT_EQ(Run("pref set currentLevelNumber 3\nscene Level\nwait 3\n"), 0);  // the opening banner is gone
+        // the opening banner is gone, and the card of the stage's new land closed
+        ASSERT_EQ(
+            Run("pref set currentLevelNumber 3\nscene Level\nwait 3\npress \"New Land Close Button\"\nframes 1\n"), 0);
         ASSERT_EQ(engine::World::Get().FindObjectsOfType<engine::Image>().empty(), false);
     }
     // A click where the object is drawn, as the window reports it.

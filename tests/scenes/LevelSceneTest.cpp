@@ -225,9 +225,11 @@ TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
     std::vector<engine::DrawItem> items = engine::DrawList::Build();
     int stampAt = DrawIndex(items, stamp);
     ASSERT_GE(stampAt, 0);
+    int stampOrder = engine::Canvas::SortingOrderOf(stamp);
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
         for (engine::Transform* part : land->transform().Children())
-            if (part->gameObject != stamp) {
+            // a land's tooltip and sweeps are meant to lie over the whole board
+            if (part->gameObject != stamp && engine::Canvas::SortingOrderOf(part->gameObject) <= stampOrder) {
                 EXPECT_LT(DrawIndex(items, part->gameObject), stampAt) << part->gameObject->name;
             }
 }
