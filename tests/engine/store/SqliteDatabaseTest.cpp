@@ -55,18 +55,35 @@ Progress ProgressIn(const PreferenceStore& preferences, const SaveStore& saves) 
 
 Progress ProgressOfTheRun() { return ProgressIn(Services::Preferences(), Services::Saves()); }
 
-// Runs body in a child process that signals on a pipe when it is ready to be killed, then kills it.
-void KillChildWhenReady(const std::function<void(int readyPipe)>& body) {
+// What a child process run by KillChildWhenReady tells its parent.
+class DyingChild {
+public:
+    explicit DyingChild(int readyPipe) : readyPipe(readyPipe) {}
+    // The parent may kill it from now on, while it keeps working.
+    void Ready() const { (void)!write(readyPipe, "k", 1); }
+    // Ready, and waits right here, so that what the child opened is still open when it dies.
+    [[noreturn]] void ReadyToBeKilled() const {
+        Ready();
+        for (;;) {
+            pause();
+        }
+    }
+
+private:
+    int readyPipe;
+};
+
+// Runs body in a child process and kills it once it is ready. The body never returns: returning would close
+// its database (checkpointing and removing the log) before the kill.
+void KillChildWhenReady(const std::function<void(const DyingChild&)>& body) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        body(ready[1]);
-        for (;;) {
-            pause();
-        }
+        body(DyingChild(ready[1]));
+        _exit(2);
     }
     close(ready[1]);
     char byte = 0;
@@ -75,7 +92,7 @@ void KillChildWhenReady(const std::function<void(int readyPipe)>& body) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended before it was killed";
 }
 
 class SqliteDatabaseTest : public testing::Test {
@@ -109,16 +126,16 @@ protected:
     }
     // Later progress that only the log holds: the game was killed before the log was copied into the file.
     void WriteLaterProgressAndDie() const {
-        ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](int readyPipe) {
+        ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](const DyingChild& child) {
             std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
             if (!database) {
                 _exit(1);
             }
             SqlitePreferenceStore(database).SetInt("HeartAmount", 1);
             SqliteSaveStore(database).SaveInt("diamondAmount", 150);
-            (void)!write(readyPipe, "k", 1);
+            child.ReadyToBeKilled();
         }));
-        ASSERT_GT(std::filesystem::file_size(LogFile()), 0u);
+        ASSERT_TRUE(LogHoldsCommits()) << "the killed run's writes must be in the log alone";
     }
     [[nodiscard]] Progress ProgressInFile() const {
         std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
@@ -131,6 +148,11 @@ protected:
         return ProgressIn(preferences, saves);
     }
     [[nodiscard]] std::filesystem::path LogFile() const { return dataDir / "dicesiege.db-wal"; }
+    [[nodiscard]] bool LogHoldsCommits() const {
+        std::error_code error;
+        // Past the log's 32-byte header.
+        return std::filesystem::file_size(LogFile(), error) > 32 && !error;
+    }
     // The file, its log and the log's index, which nothing may change or create while the disk fails: each
     // one's size and a hash of its bytes.
     [[nodiscard]] std::string Saved() const {
@@ -204,15 +226,16 @@ TEST_F(SqliteDatabaseTest, ValuesSurviveClosingAndReopening) {
 }
 
 TEST_F(SqliteDatabaseTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
-    ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](int readyPipe) {
+    ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](const DyingChild& child) {
         std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
         if (!database) {
             _exit(1);
         }
         SqlitePreferenceStore(database).SetInt("HeartAmount", 3);
         SqliteSaveStore(database).SaveList("blockByLevelText2", {"4", "", "9"});
-        (void)!write(readyPipe, "k", 1); // no flush, no close: killed right after the writes
+        child.ReadyToBeKilled(); // no flush, no close: killed right after the writes
     }));
+    ASSERT_TRUE(LogHoldsCommits()) << "the writes must be in the log alone, as a kill leaves them";
     std::shared_ptr<SqliteDatabase> reopened = SqliteDatabase::Open(File());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(SqlitePreferenceStore(reopened).GetInt("HeartAmount", 5), 3);
@@ -220,7 +243,7 @@ TEST_F(SqliteDatabaseTest, ACommittedWriteSurvivesTheProcessBeingKilled) {
 }
 
 TEST_F(SqliteDatabaseTest, AKillDuringWritesLeavesOneWholeValue) {
-    ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](int readyPipe) {
+    ASSERT_NO_FATAL_FAILURE(KillChildWhenReady([&](const DyingChild& child) {
         std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(File());
         if (!database) {
             _exit(1);
@@ -229,7 +252,7 @@ TEST_F(SqliteDatabaseTest, AKillDuringWritesLeavesOneWholeValue) {
         for (int round = 0;; ++round) {
             saves.SaveList("blockByLevelType9", List(400, std::to_string(round)));
             if (round == 20) {
-                (void)!write(readyPipe, "k", 1); // keeps writing while the parent kills it
+                child.Ready(); // keeps writing while the parent kills it
             }
         }
     }));
