@@ -49,7 +49,9 @@ bool SplitLine(const std::string& raw, std::vector<std::string>& args, std::stri
 }
 
 bool ParseScript(const std::string& source, std::vector<Line>& lines, ParseError& error) {
-    std::istringstream in(source);
+    // an editor may start a UTF-8 file with a byte-order mark
+    static const std::string BOM = "\xEF\xBB\xBF";
+    std::istringstream in(source.compare(0, BOM.size(), BOM) == 0 ? source.substr(BOM.size()) : source);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

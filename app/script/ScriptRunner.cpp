@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/Engine.h"
@@ -29,34 +32,6 @@
 namespace script {
 
 using engine::GameObject;
-
-bool ParseInt(const std::string& text, long long& value) {
-    if (text.empty()) return false;
-    size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    if (i == text.size()) return false;
-    for (size_t j = i; j < text.size(); ++j)
-        if (text[j] < '0' || text[j] > '9') return false;
-    if (text.size() - i > 18) return false;
-    value = std::stoll(text);
-    return true;
-}
-
-bool ParseNumber(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
-}
-
-std::string FormatNumber(double value) {
-    if (std::abs(value) < 5e-5) value = 0;  // no "-0"
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", value);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
 
 static std::string Bool(bool b) { return b ? "true" : "false"; }
 
@@ -85,16 +60,35 @@ static T* FindInTree(GameObject* object) {
 ScriptRunner::ScriptRunner(std::ostream& out, std::ostream& err, ScriptHost* host)
     : out_(out), err_(err), host_(host) {}
 
-int ScriptRunner::RunFile(const std::string& path) {
+// The whole file, or false with why it cannot be read.
+static bool ReadScriptFile(const std::string& path, std::string& source, std::string& why) {
+    std::error_code error;
+    // a folder opens as a stream on some systems and then reads as empty
+    if (std::filesystem::is_directory(path, error)) {
+        why = "it is a folder";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        err_ << "script: cannot read " << path << "\n";
+        why = std::filesystem::exists(path, error) ? "it cannot be opened" : "no such file";
+        return false;
+    }
+    source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "reading it failed";
+        return false;
+    }
+    return true;
+}
+
+int ScriptRunner::RunFile(const std::string& path) {
+    std::string source, why;
+    if (!ReadScriptFile(path, source, why)) {
+        err_ << "script: cannot read " << path << ": " << why << "\n";
         out_ << "script: 0 passed, 0 failed\n";
         return 2;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return RunSource(buffer.str());
+    return RunSource(source);
 }
 
 int ScriptRunner::RunSource(const std::string& source) {
@@ -124,6 +118,17 @@ bool ScriptRunner::Fail(const Line& line, std::string reason) {
     return false;
 }
 
+static const std::string INT32_RANGE = "a 32-bit integer (-2147483648 to 2147483647)";
+
+static bool IsContains(const std::string& op) { return op == "contains" || op == "!contains"; }
+
+// A bad number is refused with what the command takes.
+bool ScriptRunner::IntegerArgument(const Line& line, size_t i, long long lo, long long hi, const std::string& takes) {
+    long long value;
+    if (ParseIntIn(line.args[i], lo, hi, value)) return true;
+    return Fail(line, "bad number \"" + line.args[i] + "\": " + takes);
+}
+
 // Arity and numbers are checked before anything runs, so a broken script changes nothing.
 bool ScriptRunner::Validate(const Line& line) {
     const auto& a = line.args;
@@ -132,13 +137,22 @@ bool ScriptRunner::Validate(const Line& line) {
         if (a.size() == n) return true;
         return Fail(line, "\"" + cmd + "\" takes " + std::to_string(n - 1) + " argument" + (n == 2 ? "" : "s"));
     };
-    auto integer = [&](size_t i) {
-        long long v;
-        return ParseInt(a[i], v) ? true : Fail(line, "bad number \"" + a[i] + "\"");
+    auto integer = [&](size_t i, long long lo, long long hi, const std::string& takes) {
+        return IntegerArgument(line, i, lo, hi, takes);
     };
-    auto number = [&](size_t i) {
-        double v;
-        return (ParseNumber(a[i], v) && v >= 0) ? true : Fail(line, "bad number \"" + a[i] + "\"");
+    auto int32 = [&](size_t i, const std::string& what) {
+        return IntegerArgument(line, i, INT32_MIN, INT32_MAX, "\"" + what + "\" takes " + INT32_RANGE);
+    };
+    auto seconds = [&](size_t i) {
+        std::optional<double> v = ParseNumber(a[i]);
+        if (v && *v >= 0 && *v <= MAX_WAIT_SECONDS) return true;
+        return Fail(line, "bad number \"" + a[i] + "\": \"wait\" takes 0 to " + FormatNumber(MAX_WAIT_SECONDS) +
+                              " seconds (one hour of game time)");
+    };
+    // what a check compares with may be a text, but a number written there must be a finite one
+    auto comparand = [&](size_t i) {
+        if (KindOfNumber(a[i]) != NumberKind::NOT_FINITE) return true;
+        return Fail(line, "bad number \"" + a[i] + "\": not a finite number");
     };
     auto oneOf = [&](size_t i, std::initializer_list<const char*> options) {
         for (const char* o : options)
@@ -149,20 +163,25 @@ bool ScriptRunner::Validate(const Line& line) {
         ObjectRef ref;
         return ParseObject(line, i, ref);
     };
-    if (cmd == "seed" || cmd == "clock") return need(2) && integer(1);
+    if (cmd == "seed")
+        return need(2) && integer(1, 0, UINT32_MAX, "\"seed\" takes a whole number from 0 to 4294967295");
+    if (cmd == "clock") return need(2) && int32(1, "clock");
     if (cmd == "net") return need(2) && oneOf(1, {"on", "off"});
     if (cmd == "timecheck") return need(2) && oneOf(1, {"yes", "no", "none"});
     if (cmd == "ads") return need(2) && oneOf(1, {"ready", "none"});
     if (cmd == "ad") return need(2) && oneOf(1, {"finish", "skip", "fail"});
     if (cmd == "pref" || cmd == "save") {
         if (a.size() < 2) return Fail(line, "\"" + cmd + "\" needs set or del");
-        if (a[1] == "set") return need(4) && integer(3);
+        if (a[1] == "set") return need(4) && int32(3, cmd + " set");
         if (a[1] == "del") return need(3);
         return Fail(line, "\"" + cmd + "\" does not know \"" + a[1] + "\"");
     }
     if (cmd == "scene") return need(2);
-    if (cmd == "wait") return need(2) && number(1);
-    if (cmd == "frames") return need(2) && integer(1);
+    if (cmd == "wait") return need(2) && seconds(1);
+    if (cmd == "frames")
+        return need(2) && integer(1, 0, MAX_FRAMES,
+                                  "\"frames\" takes a whole number from 0 to " + std::to_string(MAX_FRAMES) +
+                                      " (one hour of game time)");
     if (cmd == "press" || cmd == "tap") {
         size_t i = 1;
         if (!object(i)) return false;
@@ -187,7 +206,7 @@ bool ScriptRunner::Validate(const Line& line) {
         if (what == "pref" || what == "save") {
             if (a.size() != 5) return Fail(line, "\"expect " + what + "\" takes KEY OP VALUE");
             if (std::find(OPS.begin(), OPS.end(), a[3]) == OPS.end()) return Fail(line, "unknown comparison \"" + a[3] + "\"");
-            return true;
+            return IsContains(a[3]) || comparand(4);
         }
         if (what == "scene") {
             if (a.size() != 4 || (a[2] != "==" && a[2] != "!=")) return Fail(line, "\"expect scene\" takes == NAME");
@@ -203,7 +222,7 @@ bool ScriptRunner::Validate(const Line& line) {
         if (a.size() - i != 3) return Fail(line, "\"expect\" takes OBJ PROP OP VALUE");
         if (std::find(OPS.begin(), OPS.end(), a[i + 1]) == OPS.end())
             return Fail(line, "unknown comparison \"" + a[i + 1] + "\"");
-        return true;
+        return IsContains(a[i + 1]) || comparand(i + 2);
     }
     if (cmd == "print") {
         if (a.size() == 2 && a[1] == "scene") return true;
@@ -219,22 +238,24 @@ bool ScriptRunner::Validate(const Line& line) {
 bool ScriptRunner::ParseObject(const Line& line, size_t& index, ObjectRef& ref) {
     const auto& a = line.args;
     if (index >= a.size()) return Fail(line, "missing object");
-    long long v;
-    if (a[index] == "land" && index + 2 < a.size() && ParseInt(a[index + 1], v) && ParseInt(a[index + 2], v)) {
+    auto int32 = [&](size_t i, const std::string& what) {
+        return IntegerArgument(line, i, INT32_MIN, INT32_MAX, "\"" + what + "\" takes " + INT32_RANGE);
+    };
+    if (a[index] == "land") {
+        if (index + 2 >= a.size()) return Fail(line, "\"land\" takes a column and a row");
+        if (!int32(index + 1, "land") || !int32(index + 2, "land")) return false;
         ref.tokens = {a[index], a[index + 1], a[index + 2]};
         ref.text = "land " + a[index + 1] + " " + a[index + 2];
         index += 3;
         return true;
     }
-    if (a[index] == "land") return Fail(line, "\"land\" takes a column and a row");
     if (a[index] == "die") {
-        if (index + 1 < a.size() && ParseInt(a[index + 1], v)) {
-            ref.tokens = {a[index], a[index + 1]};
-            ref.text = "die " + a[index + 1];
-            index += 2;
-            return true;
-        }
-        return Fail(line, "\"die\" takes a number");
+        if (index + 1 >= a.size()) return Fail(line, "\"die\" takes a number");
+        if (!int32(index + 1, "die")) return false;
+        ref.tokens = {a[index], a[index + 1]};
+        ref.text = "die " + a[index + 1];
+        index += 2;
+        return true;
     }
     ref.tokens = {a[index]};
     ref.text = a[index];
@@ -292,8 +313,9 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
         else pick = 0;
     }
     std::vector<std::string> path;
-    if (world.FindIncludingInactive(address)) {
-        path = {address};  // a name with a slash in it is a name
+    // a name with a slash in it is a name; asked without noting a miss, since a path is no name
+    if (!world.FindAllByName(address, true).empty()) {
+        path = {address};
     } else {
         std::stringstream ss(address);
         std::string part;
@@ -376,19 +398,22 @@ static std::string ReadSave(const std::string& key) {
     return value ? std::to_string(*value) : "missing";
 }
 
+template <class T>
+static bool Holds(const std::string& op, const T& x, const T& y) {
+    if (op == "==") return x == y;
+    if (op == "!=") return x != y;
+    if (op == "<") return x < y;
+    if (op == "<=") return x <= y;
+    if (op == ">") return x > y;
+    return x >= y;
+}
+
 bool ScriptRunner::Check(const Line& line, const std::string& actual, const std::string& op,
                          const std::string& expected) {
-    bool held;
-    double x = 0, y = 0;
-    bool numeric = ParseNumber(actual, x) && ParseNumber(expected, y);
-    if (op == "contains") held = actual.find(expected) != std::string::npos;
-    else if (op == "!contains") held = actual.find(expected) == std::string::npos;
-    else if (numeric) {
-        held = op == "==" ? x == y : op == "!=" ? x != y : op == "<" ? x < y : op == "<=" ? x <= y : op == ">" ? x > y : x >= y;
-    } else {
-        int c = actual.compare(expected);
-        held = op == "==" ? c == 0 : op == "!=" ? c != 0 : op == "<" ? c < 0 : op == "<=" ? c <= 0 : op == ">" ? c > 0 : c >= 0;
-    }
+    std::optional<double> x = ParseNumber(actual), y = ParseNumber(expected);
+    bool held = IsContains(op) ? (actual.find(expected) != std::string::npos) == (op == "contains")
+                : x && y       ? Holds(op, *x, *y)
+                               : Holds(op, actual, expected);
     if (held) {
         ++passed_;
     } else {
@@ -420,8 +445,7 @@ void ScriptRunner::Dump(GameObject* object, int depth) {
 bool ScriptRunner::Execute(const Line& line) {
     const auto& a = line.args;
     const std::string& cmd = a[0];
-    long long n = 0;
-    double seconds = 0;
+    long long n = 0; // numbers were checked in Validate
 
     if (cmd == "seed") {
         ParseInt(a[1], n);
@@ -463,11 +487,11 @@ bool ScriptRunner::Execute(const Line& line) {
         engine::SceneManager::Get().LoadNow(index);
         engine::Engine::RunStarts();
     } else if (cmd == "wait") {
-        ParseNumber(a[1], seconds);
+        double seconds = ParseNumber(a[1]).value_or(0);
         RunFrames(static_cast<long long>(std::ceil(seconds / FRAME - 1e-6)));
     } else if (cmd == "frames") {
         ParseInt(a[1], n);
-        RunFrames(std::max(0LL, n));
+        RunFrames(n);
     } else if (cmd == "press" || cmd == "tap") {
         size_t i = 1;
         ObjectRef ref;

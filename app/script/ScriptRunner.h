@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/script/ScriptNumbers.h"
 #include "app/script/ScriptParser.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ public:
     int RunSource(const std::string& source);
 
     static constexpr float FRAME = 1.0f / 60.0f;
+    // The most game time one wait or frames command may ask for: an hour.
+    static constexpr double MAX_WAIT_SECONDS = 3600;
+    static constexpr long long MAX_FRAMES = 3600 * 60;
 
 private:
     struct Failure {
@@ -45,6 +49,7 @@ private:
     bool Validate(const Line& line);
     void RunFrames(long long count);
     bool Fail(const Line& line, std::string reason);
+    bool IntegerArgument(const Line& line, size_t index, long long lo, long long hi, const std::string& takes);
 
     // Object addressing: consumes tokens from args[index]
     bool ParseObject(const Line& line, size_t& index, ObjectRef& ref);
@@ -61,10 +66,5 @@ private:
     int failed_ = 0;
     Failure error_{0, ""};
 };
-
-// Parses a whole decimal integer (no junk); false when it is not one.
-bool ParseInt(const std::string& text, long long& value);
-bool ParseNumber(const std::string& text, double& value);
-std::string FormatNumber(double value);
 
 }  // namespace script

@@ -1,6 +1,8 @@
 #include "engine/services/Services.h"
 
 #include <cassert>
+#include <optional>
+#include <utility>
 
 #include "engine/services/FakeAds.h"
 #include "engine/services/FakeClock.h"
@@ -89,15 +91,7 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     installed.clock = std::make_unique<SystemClock>();
     installed.reachability = std::make_unique<InterfaceReachability>();
     Settings::Load(dataDir);
-    double port = Settings::GetNumber("time_server_port", SntpTimeCheck::DEFAULT_PORT);
-    if (port < 1 || port > 65535) {
-        Log::Warn("settings: time_server_port " + std::to_string(port) + " is out of range; using 123");
-        port = SntpTimeCheck::DEFAULT_PORT;
-    }
-    installed.timeCheck = std::make_unique<SntpTimeCheck>(
-        Settings::Get("time_server", SntpTimeCheck::DEFAULT_SERVER), static_cast<uint16_t>(port),
-        Settings::GetNumber("time_check_timeout", SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS),
-        static_cast<int64_t>(Settings::GetNumber("time_tolerance", double(SntpTimeCheck::DEFAULT_TOLERANCE_SECONDS))));
+    installed.timeCheck = SntpTimeCheck::FromSettings();
     installed.ads = std::make_unique<HouseAds>();
     // The old database goes before the new one opens, so the file is never open twice.
     installed.preferences = std::make_unique<MemoryPreferenceStore>();
@@ -109,10 +103,15 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     }
     Log::OpenFile(dataDir / Log::FILE_NAME);
     installed.analytics = std::make_unique<FileAnalytics>(dataDir / FileAnalytics::FILE_NAME);
-    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(dataDir / SqliteDatabase::FILE_NAME);
+    std::optional<StoredValues> saved;
+    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(dataDir / SqliteDatabase::FILE_NAME, &saved);
     if (database) {
         installed.preferences = std::make_unique<SqlitePreferenceStore>(database);
         installed.saves = std::make_unique<SqliteSaveStore>(database);
+    } else if (saved) {
+        // The file could not be opened for writing: the run shows what it holds and keeps its changes in memory.
+        installed.preferences = std::make_unique<MemoryPreferenceStore>(std::move(saved->preferences));
+        installed.saves = std::make_unique<MemorySaveStore>(std::move(saved->saves));
     }
 }
 

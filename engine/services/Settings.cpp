@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -16,6 +19,22 @@ static std::string Trim(std::string s) {
     return s;
 }
 
+// The whole text as a T, with one leading '+' allowed; nothing for junk, overflow or an empty text.
+template <class T>
+static std::optional<T> ParseWhole(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+static std::string FormatDouble(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
 void Settings::Load(const std::filesystem::path& dataDir) {
     values_.clear();
     std::ifstream in(dataDir / FILE_NAME);
@@ -24,6 +43,8 @@ void Settings::Load(const std::filesystem::path& dataDir) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        // an editor may start a UTF-8 file with a byte-order mark
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         line = Trim(line);
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         size_t eq = line.find('=');
@@ -39,25 +60,46 @@ void Settings::Load(const std::filesystem::path& dataDir) {
 
 void Settings::Clear() { values_.clear(); }
 
-std::string Settings::Get(std::string_view key, std::string_view fallback) {
+std::optional<Settings::Value> Settings::Lookup(std::string_view key) {
     std::string env = "DICESIEGE_" + std::string(key);
     std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (const char* v = std::getenv(env.c_str()); v && *v) return v;
+    if (const char* v = std::getenv(env.c_str()); v && *v) return Value{v, env};
     auto it = values_.find(key);
-    return it == values_.end() ? std::string(fallback) : it->second;
+    if (it == values_.end()) return std::nullopt;
+    return Value{it->second, ""};
 }
 
-double Settings::GetNumber(std::string_view key, double fallback) {
-    std::string text = Get(key, "");
-    if (text.empty()) return fallback;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0') {
-        Log::Warn("settings: " + std::string(key) + " = \"" + text + "\" is not a number; using " +
-                  std::to_string(fallback));
-        return fallback;
-    }
-    return v;
+std::string Settings::Get(std::string_view key, std::string_view fallback) {
+    std::optional<Value> value = Lookup(key);
+    return value ? value->text : std::string(fallback);
+}
+
+void Settings::WarnUnusable(std::string_view key, std::string_view wanted, std::string_view fallback) {
+    std::optional<Value> value = Lookup(key);
+    std::string shown = value ? "\"" + value->text + "\"" : "nothing";
+    if (value && !value->from.empty()) shown += " (from " + value->from + ")";
+    Log::Warn("settings: " + std::string(key) + " = " + shown + " is not " + std::string(wanted) + "; using " +
+              std::string(fallback));
+}
+
+double Settings::GetNumber(std::string_view key, double fallback, double min, double max) {
+    std::optional<Value> value = Lookup(key);
+    if (!value || value->text.empty()) return fallback;
+    std::optional<double> number = ParseWhole<double>(value->text);
+    // from_chars reads "inf" and "nan" too; neither is inside any bounds
+    if (number && std::isfinite(*number) && *number >= min && *number <= max) return *number;
+    WarnUnusable(key, "a number from " + FormatDouble(min) + " to " + FormatDouble(max), FormatDouble(fallback));
+    return fallback;
+}
+
+int64_t Settings::GetInteger(std::string_view key, int64_t fallback, int64_t min, int64_t max) {
+    std::optional<Value> value = Lookup(key);
+    if (!value || value->text.empty()) return fallback;
+    std::optional<int64_t> number = ParseWhole<int64_t>(value->text);
+    if (number && *number >= min && *number <= max) return *number;
+    WarnUnusable(key, "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+                 std::to_string(fallback));
+    return fallback;
 }
 
 }  // namespace engine

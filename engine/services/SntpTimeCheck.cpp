@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
+#include "engine/services/Settings.h"
 
 namespace engine {
 
@@ -74,12 +76,32 @@ std::string FormatSeconds(double seconds) {
 
 } // namespace
 
+std::unique_ptr<SntpTimeCheck> SntpTimeCheck::FromSettings() {
+    // one after another, so any warnings come in the same order every run
+    std::string server = Settings::Get("time_server", DEFAULT_SERVER);
+    auto port = static_cast<uint16_t>(Settings::GetInteger("time_server_port", DEFAULT_PORT, 1, 65535));
+    double timeout =
+        Settings::GetNumber("time_check_timeout", DEFAULT_TIMEOUT_SECONDS, MIN_TIMEOUT_SECONDS, MAX_TIMEOUT_SECONDS);
+    int64_t tolerance = Settings::GetInteger("time_tolerance", DEFAULT_TOLERANCE_SECONDS, 0, MAX_TOLERANCE_SECONDS);
+    return std::make_unique<SntpTimeCheck>(std::move(server), port, timeout, tolerance);
+}
+
+namespace {
+
+// Kept within range here too, so no caller can overflow the clock duration.
+std::chrono::steady_clock::duration TimeoutWithinRange(double seconds) {
+    if (!std::isfinite(seconds)) seconds = SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS;
+    seconds = std::clamp(seconds, SntpTimeCheck::MIN_TIMEOUT_SECONDS, SntpTimeCheck::MAX_TIMEOUT_SECONDS);
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
 SntpTimeCheck::SntpTimeCheck(std::string server, uint16_t port, double timeoutSeconds, int64_t toleranceSeconds)
     : server(std::move(server)),
       port(port),
-      timeout(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(timeoutSeconds > 0.0 ? timeoutSeconds : DEFAULT_TIMEOUT_SECONDS))),
-      toleranceSeconds(toleranceSeconds < 0 ? -toleranceSeconds : toleranceSeconds) {}
+      timeout(TimeoutWithinRange(timeoutSeconds)),
+      toleranceSeconds(std::clamp<int64_t>(toleranceSeconds, 0, MAX_TOLERANCE_SECONDS)) {}
 
 SntpTimeCheck::~SntpTimeCheck() {
     if (socketFd >= 0) {

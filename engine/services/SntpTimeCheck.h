@@ -23,7 +23,15 @@ public:
     static constexpr uint16_t DEFAULT_PORT = 123;
     static constexpr double DEFAULT_TIMEOUT_SECONDS = 3.0;
     static constexpr int64_t DEFAULT_TOLERANCE_SECONDS = 300;
+    static constexpr double MIN_TIMEOUT_SECONDS = 0.1;
+    static constexpr double MAX_TIMEOUT_SECONDS = 60.0;
+    static constexpr int64_t MAX_TOLERANCE_SECONDS = 24 * 60 * 60;
 
+    // Built from time_server, time_server_port, time_check_timeout and time_tolerance; a value outside
+    // its range is warned about and the default used.
+    [[nodiscard]] static std::unique_ptr<SntpTimeCheck> FromSettings();
+
+    // A timeout or tolerance outside its range is brought into it; a timeout that is not finite is the default.
     explicit SntpTimeCheck(std::string server = DEFAULT_SERVER, uint16_t port = DEFAULT_PORT,
                            double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS,
                            int64_t toleranceSeconds = DEFAULT_TOLERANCE_SECONDS);
@@ -35,6 +43,11 @@ public:
     void Check(Done done) override;
     void Poll() override;
     [[nodiscard]] bool IsQuerying() const;
+
+    [[nodiscard]] const std::string& Server() const { return server; }
+    [[nodiscard]] uint16_t Port() const { return port; }
+    [[nodiscard]] double TimeoutSeconds() const { return std::chrono::duration<double>(timeout).count(); }
+    [[nodiscard]] int64_t ToleranceSeconds() const { return toleranceSeconds; }
 
 private:
     struct Resolution;

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "tests/engine/store/TempDirectory.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -140,6 +142,94 @@ TEST_F(ScriptRunnerTest, WaitRunsWholeFrames) {
     int status = Run("scene Test\nwait 0.5\nframes 3\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(engine::Time::frameCount, 33);
+}
+
+// Each number a command takes must be finite, fit the command's type and ask for at most an hour of game
+// time; a script with one that does not is refused at its line before anything runs.
+struct BadNumber {
+    const char* source;
+    const char* reason;
+};
+
+class BadNumberTest : public ScriptRunnerTest, public ::testing::WithParamInterface<BadNumber> {};
+
+TEST_P(BadNumberTest, RefusedBeforeAnythingRuns) {
+    const BadNumber& c = GetParam();
+    EXPECT_EQ(Run(std::string("pref set Touched 1\nscene Test\n") + c.source + "\n"), 2);
+    EXPECT_EQ(err.str().rfind("line 3: bad number", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "script: 0 passed, 0 failed\n");
+    EXPECT_EQ(engine::Time::frameCount, 0);
+    EXPECT_FALSE(engine::Services::Preferences().HasKey("Touched"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadNumberTest,
+    ::testing::Values(BadNumber{"frames 999999999", "one hour"}, BadNumber{"frames 216001", "0 to 216000"},
+                      BadNumber{"frames -1", "0 to 216000"}, BadNumber{"frames 99999999999999999999", "frames"},
+                      BadNumber{"frames 2.5", "whole number"}, BadNumber{"wait 999999999", "one hour"},
+                      BadNumber{"wait 1e15", "0 to 3600 seconds"}, BadNumber{"wait 1e300", "3600"},
+                      BadNumber{"wait 3600.01", "3600"}, BadNumber{"wait -0.5", "3600"}, BadNumber{"wait inf", "3600"},
+                      BadNumber{"wait -inf", "3600"}, BadNumber{"wait nan", "3600"}, BadNumber{"wait 1e999", "3600"},
+                      BadNumber{"wait 0x10", "3600"}, BadNumber{"pref set X 4294967297", "32-bit"},
+                      BadNumber{"pref set X 2147483648", "32-bit"}, BadNumber{"save set Y -2147483649", "32-bit"},
+                      BadNumber{"save set Y 99999999999999999999", "32-bit"}, BadNumber{"save set Y nan", "32-bit"},
+                      BadNumber{"seed -1", "0 to 4294967295"}, BadNumber{"seed 4294967296", "0 to 4294967295"},
+                      BadNumber{"clock 2147483648", "32-bit"}, BadNumber{"clock -2147483649", "32-bit"},
+                      BadNumber{"clock 1e9", "32-bit"}, BadNumber{"expect pref X == inf", "not a finite number"},
+                      BadNumber{"expect save X < 1e999", "not a finite number"},
+                      BadNumber{"expect Go x >= nan", "not a finite number"},
+                      BadNumber{"expect die 4294967297 used == true", "32-bit"},
+                      BadNumber{"tap land 1 99999999999", "32-bit"}));
+
+// The largest numbers each command takes are taken: the broken line after them is the first refusal.
+class NumberAtItsLimitTest : public ScriptRunnerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NumberAtItsLimitTest, IsTaken) {
+    EXPECT_EQ(Run(std::string(GetParam()) + "\nbogus\n"), 2);
+    EXPECT_EQ(err.str().rfind("line 2: unknown command", 0), 0u) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberAtItsLimitTest,
+                         ::testing::Values("frames 216000", "frames 0", "wait 3600", "wait 0", "wait +0.25",
+                                           "pref set X 2147483647", "save set Y -2147483648", "seed 4294967295",
+                                           "seed 0", "clock -2147483648", "clock 2147483647", "expect Go x == 1e300",
+                                           "expect Caption text contains inf", "expect Caption text == infinite"));
+
+TEST_F(ScriptRunnerTest, IntegersAtTheEdgesAreStoredExactly) {
+    int status =
+        Run("pref set High 2147483647\n"
+            "save set Low -2147483648\n"
+            "expect pref High == 2147483647\n"
+            "expect save Low == -2147483648\n");
+    EXPECT_EQ(status, 0) << out.str();
+    EXPECT_EQ(engine::Services::Preferences().GetInt("High"), 2147483647);
+}
+
+TEST_F(ScriptRunnerTest, AFileThatCannotBeReadIsRefused) {
+    TempDirectory temp;
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {temp.Path(), "folder"},
+        {temp.Path() / "missing.script", "no such file"},
+    };
+    for (const auto& [path, why] : cases) {
+        script::ScriptRunner runner(out, err, nullptr);
+        out.str("");
+        err.str("");
+        EXPECT_EQ(runner.RunFile(path.string()), 2) << why;
+        EXPECT_NE(err.str().find("cannot read " + path.string()), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(why), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "script: 0 passed, 0 failed\n");
+    }
+}
+
+TEST_F(ScriptRunnerTest, AFileWithAByteOrderMarkRuns) {
+    TempDirectory temp;
+    std::filesystem::path file = temp.Path() / "marked.script";
+    TempDirectory::WriteFile(file, "\xEF\xBB\xBFscene Test\nexpect scene == Test\n");
+    script::ScriptRunner runner(out, err, nullptr);
+    EXPECT_EQ(runner.RunFile(file.string()), 0) << err.str();
+    EXPECT_EQ(out.str(), "script: 1 passed, 0 failed\n");
 }
 
 }  // namespace

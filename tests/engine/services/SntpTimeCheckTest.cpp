@@ -213,6 +213,27 @@ TEST_F(SntpTimeCheckTest, AskedFromAWorkerAnsweredOnThePollingThread) {
     EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
 
+TEST_F(SntpTimeCheckTest, ATimeoutOrToleranceOutOfRangeIsBroughtIntoIt) {
+    struct Case {
+        double timeout;
+        int64_t tolerance;
+        double timeoutUsed;
+        int64_t toleranceUsed;
+    };
+    const Case cases[] = {
+        {1e18, INT64_MIN, SntpTimeCheck::MAX_TIMEOUT_SECONDS, 0},
+        {HUGE_VAL, INT64_MAX, SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS, SntpTimeCheck::MAX_TOLERANCE_SECONDS},
+        {NAN, -5, SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS, 0},
+        {-5.0, 300, SntpTimeCheck::MIN_TIMEOUT_SECONDS, 300},
+        {0.5, 0, 0.5, 0},
+    };
+    for (const Case& c : cases) {
+        SntpTimeCheck check("127.0.0.1", server.port, c.timeout, c.tolerance);
+        EXPECT_DOUBLE_EQ(check.TimeoutSeconds(), c.timeoutUsed) << c.timeout;
+        EXPECT_EQ(check.ToleranceSeconds(), c.toleranceUsed) << c.tolerance;
+    }
+}
+
 TEST_F(SntpTimeCheckTest, DestroyedWhileAskingNeverAnswers) {
     bool answered = false;
     {
