@@ -29,7 +29,7 @@ constexpr int INTRO_ORDER = 120;
 // The guide box is laid out in units 1.45 times the screen's.
 constexpr float GUIDE_BOX_SCALE = 1.45f;
 // Where the guide box goes while it explains the right side: over the board's top, clear of the dice and gauge.
-constexpr Vec3 FIELD_AT = {400, 770, 0};
+constexpr Vec3 FIELD_AT = {380, 760, 0};
 
 GameObject* Find(const char* name) { return engine::World::Get().FindIncludingInactive(name); }
 
