@@ -28,9 +28,10 @@ constexpr float FRAME = 1.0f / 60;
 
 // 120 letters, every one of them waving and jittering, some of them burning.
 std::string LongLine() {
-    std::string line = "<w=seasick><j>주군, 이 정도면 수업은 충분한 것 같습니다! <c=fire>이제 주군의 지혜와 강력한 주사위로 "
-                       "마왕성을 무찔러주십시오!</c> 땅을 넓혀 나가 마왕성을 점령하는 것이 목표입니다. 딱뎀으로 주사위를 "
-                       "돌려받으십시오! 서두르셔야 합니다 주군</j></w>";
+    std::string line =
+        "<w=seasick><j>주군, 이 정도면 수업은 충분한 것 같습니다! <c=fire>이제 주군의 지혜와 강력한 주사위로 "
+        "마왕성을 무찔러주십시오!</c> 땅을 넓혀 나가 마왕성을 점령하는 것이 목표입니다. 딱뎀으로 주사위를 "
+        "돌려받으십시오! 서두르셔야 합니다 주군</j></w>";
     return line;
 }
 
@@ -125,4 +126,4 @@ void BM_TutorialScreenReading1080p(benchmark::State& state) {
 }
 BENCHMARK(BM_TutorialScreenReading1080p)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-}  // namespace
+} // namespace

@@ -22,8 +22,8 @@ const Color DIM = Color::Rgba(0, 0, 0, 150);
 
 // The layers of the guide, around the stage's layers that the script raises to 102.
 constexpr int GUIDE_ORDER = 101;       // the dim, under what is raised
-constexpr int GUIDE_ITEMS_ORDER = 102;  // drawn after the raised layers, which come first in the scene
-constexpr int TOP_BAR_ORDER = 103;      // the pause button stays bright and touchable over the dim
+constexpr int GUIDE_ITEMS_ORDER = 102; // drawn after the raised layers, which come first in the scene
+constexpr int TOP_BAR_ORDER = 103;     // the pause button stays bright and touchable over the dim
 constexpr int INTRO_ORDER = 120;
 
 // The guide box is laid out in units 1.45 times the screen's.
@@ -67,7 +67,8 @@ void AdvanceOnTouch(engine::Button* button, TutorialDialogueController* dialogue
 // The layers the script raises and lowers on the stage's own objects.
 void AddStageLayers(NewTutorialController& script) {
     if (GameObject* left = Find("Level Left Area")) script.leftArea = engine::RefOf(Layer(left, 5, false));
-    if (GameObject* gage = Find("Attack Gage Panel")) script.rightArea.attackGage = engine::RefOf(Layer(gage, 6, false));
+    if (GameObject* gage = Find("Attack Gage Panel"))
+        script.rightArea.attackGage = engine::RefOf(Layer(gage, 6, false));
     if (GameObject* reroll = Find("Money Area")) {
         script.rightArea.resetDiceScreen = engine::RefOf(Layer(reroll, 5, false));
         script.rightArea.moneyArea = reroll->Handle();
@@ -97,8 +98,8 @@ void BuildIntro(NewTutorialController& script) {
                                 {W / 2 + 90, H / 2 + 20, 0}, {480, 160}, 32, INK);
     words->lineSpacing = 1.1f;
     engine::Ref<NewTutorialController> ref = engine::RefOf(&script);
-    engine::Button* start = PressButton(intro, "Intro Start Button", "tutorialStartButton", {W / 2 + 90, H / 2 - 145, 0},
-                                        {320, 104}, [ref] {
+    engine::Button* start = PressButton(intro, "Intro Start Button", "tutorialStartButton",
+                                        {W / 2 + 90, H / 2 - 145, 0}, {320, 104}, [ref] {
                                             if (NewTutorialController* s = ref.Get()) s->ActiveDialogue();
                                         });
     Label(start->gameObject, "Intro Start Label", "시작하기", {12, 2, 0}, {240, 70}, 38, Color::White())->bold = true;
@@ -111,7 +112,8 @@ void BuildGuideItems(GameObject* items, NewTutorialController& script, const Dia
     g.outlineCanvasGroup = GuideMark(items, "Outline", "tutorialOutline", {160, 160})->GetRef<engine::CanvasGroup>();
     g.outlineCircleCanvasGroup =
         GuideMark(items, "Outline Circle", "tutorialOutlineCircle", {160, 160})->GetRef<engine::CanvasGroup>();
-    g.outlineRectCanvasGroup = GuideMark(items, "Outline Rect", "tutorialOutlineRect", {252, 94})->GetRef<engine::CanvasGroup>();
+    g.outlineRectCanvasGroup =
+        GuideMark(items, "Outline Rect", "tutorialOutlineRect", {252, 94})->GetRef<engine::CanvasGroup>();
     GuideMark(items, "Outline Dice", "tutorialOutlineDice", {380, 44});
     GuideMark(items, "Outline Full Rect", "tutorialOutlineFullRect", {136, 136});
     GameObject* indicate = GuideMark(items, "Indicate Arrow", "tutorialIndicateArrow", {58, 46});
@@ -132,7 +134,7 @@ void BuildGuideItems(GameObject* items, NewTutorialController& script, const Dia
 void BuildMainBox(GameObject* items, NewTutorialController& script, const DialogueScript& words) {
     GameObject* container = Node(items, "Main Dialogue Container", {W / 2, 150, 0});
     engine::CanvasGroup* group = FadeGroup(container, 1, true, true);
-    group->ignoreParentGroups = true;  // the guide layer stops taking touches while the player acts
+    group->ignoreParentGroups = true; // the guide layer stops taking touches while the player acts
     engine::Button* box = PressButton(container, "Main Dialogue Box", "tutorialDialogueBox", {90, 0, 0}, {1240, 230});
     Picture(container, "Main Guider Image", "guider0", {-585, 30, 0}, {230, 265});
     engine::Image* plate = Picture(container, "Main Name Plate", "tutorialNamePlate", {-330, 118, 0}, {190, 56});
@@ -174,7 +176,7 @@ void BuildGuideBox(GameObject* items, NewTutorialController& script, const Dialo
     container->SetActive(false);
 }
 
-}  // namespace
+} // namespace
 
 void BuildTutorial() {
     BuildLevel();

@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
-}  // namespace
+} // namespace
 
 DialogueScript DialogueScript::Parse(std::string_view text) {
     DialogueScript script;
@@ -26,7 +26,9 @@ DialogueScript DialogueScript::Parse(std::string_view text) {
     std::vector<bool> mainSeen, guideSeen;
     bool toastSeen = false;
     int number = 0;
-    auto fault = [&](const std::string& what) { script.faults.push_back("line " + std::to_string(number) + ": " + what); };
+    auto fault = [&](const std::string& what) {
+        script.faults.push_back("line " + std::to_string(number) + ": " + what);
+    };
 
     size_t start = 0;
     while (start <= text.size()) {
@@ -37,9 +39,12 @@ DialogueScript DialogueScript::Parse(std::string_view text) {
         ++number;
         if (line.empty() || line.front() == '#') continue;
         if (line.front() == '[') {
-            if (line == "[main]") section = Section::Main;
-            else if (line == "[guide]") section = Section::Guide;
-            else if (line == "[toast]") section = Section::Toast;
+            if (line == "[main]")
+                section = Section::Main;
+            else if (line == "[guide]")
+                section = Section::Guide;
+            else if (line == "[toast]")
+                section = Section::Toast;
             else {
                 fault("unknown section " + std::string(line) + " (there are [main], [guide] and [toast])");
                 section = Section::None;
@@ -60,7 +65,8 @@ DialogueScript DialogueScript::Parse(std::string_view text) {
             continue;
         }
         std::string words(Trim(line.substr(colon + 1)));
-        auto place = [&](std::vector<std::string>& lines, std::vector<bool>& seen, int first, int last, const char* box) {
+        auto place = [&](std::vector<std::string>& lines, std::vector<bool>& seen, int first, int last,
+                         const char* box) {
             if (turn < first || turn > last) {
                 fault(std::string("the ") + box + " box speaks at turns " + std::to_string(first) + " to " +
                       std::to_string(last) + ", not " + std::to_string(turn));
@@ -79,17 +85,24 @@ DialogueScript DialogueScript::Parse(std::string_view text) {
             lines[index] = std::move(words);
         };
         switch (section) {
-            case Section::Main: place(script.mainLines, mainSeen, MAIN_FIRST_TURN, MAIN_LAST_TURN, "main"); break;
-            case Section::Guide: place(script.guideLines, guideSeen, GUIDE_FIRST_TURN, GUIDE_LAST_TURN, "guide"); break;
+            case Section::Main:
+                place(script.mainLines, mainSeen, MAIN_FIRST_TURN, MAIN_LAST_TURN, "main");
+                break;
+            case Section::Guide:
+                place(script.guideLines, guideSeen, GUIDE_FIRST_TURN, GUIDE_LAST_TURN, "guide");
+                break;
             case Section::Toast:
-                if (turn != TOAST_TURN) fault("the toast is written for turn " + std::to_string(TOAST_TURN));
-                else if (toastSeen) fault("the toast is given twice");
+                if (turn != TOAST_TURN)
+                    fault("the toast is written for turn " + std::to_string(TOAST_TURN));
+                else if (toastSeen)
+                    fault("the toast is given twice");
                 else {
                     script.firstToast = std::move(words);
                     toastSeen = true;
                 }
                 break;
-            case Section::None: break;
+            case Section::None:
+                break;
         }
     }
     return script;
@@ -106,7 +119,8 @@ DialogueScript DialogueScript::Load(const std::filesystem::path& file) {
     buffer << in.rdbuf();
     DialogueScript script = Parse(buffer.str());
     if (!script.faults.empty()) {
-        std::string more = script.faults.size() > 1 ? " (and " + std::to_string(script.faults.size() - 1) + " more)" : "";
+        std::string more =
+            script.faults.size() > 1 ? " (and " + std::to_string(script.faults.size() - 1) + " more)" : "";
         engine::Log::Error("tutorial: " + file.string() + " " + script.faults.front() + more +
                            "; the lines in fault are left out");
     }

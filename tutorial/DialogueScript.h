@@ -16,10 +16,10 @@
 #include <vector>
 
 struct DialogueScript {
-    std::vector<std::string> mainLines;   // entry i shows at the main box's (i+1)-th advance
-    std::vector<std::string> guideLines;  // likewise for the guide box
+    std::vector<std::string> mainLines;  // entry i shows at the main box's (i+1)-th advance
+    std::vector<std::string> guideLines; // likewise for the guide box
     std::string firstToast;
-    std::vector<std::string> faults;  // "line 12: ..." for every line that could not be used
+    std::vector<std::string> faults; // "line 12: ..." for every line that could not be used
 
     static constexpr int MAIN_FIRST_TURN = 1, MAIN_LAST_TURN = 2;
     static constexpr int GUIDE_FIRST_TURN = 2, GUIDE_LAST_TURN = 22;

@@ -9,8 +9,8 @@
 class GuideCanvasController : public engine::Behaviour {
     ENGINE_COMPONENT(GuideCanvasController)
 public:
-    static inline std::string guideType;  // the explanation last asked for; nothing reads it back
-    static void ResetStatics();           // a fresh run
+    static inline std::string guideType; // the explanation last asked for; nothing reads it back
+    static void ResetStatics();          // a fresh run
 
     static constexpr float SLIDE_DELAY_SECONDS = 1;
     static constexpr float SLIDE_SECONDS = 0.25f;

@@ -92,11 +92,12 @@ Vec3 ArrowSpot(Vec3 p, float across, float up) { return {p.x - p.x / across, p.y
 
 engine::CanvasGroup* GroupOf(GameObject* o) { return o ? o->GetComponent<engine::CanvasGroup>() : nullptr; }
 
-}  // namespace
+} // namespace
 
 void NewTutorialController::Start() {
     if (!introCanvas)
-        if (GameObject* intro = engine::World::Get().FindIncludingInactive("Intro Canvas")) introCanvas = intro->Handle();
+        if (GameObject* intro = engine::World::Get().FindIncludingInactive("Intro Canvas"))
+            introCanvas = intro->Handle();
 }
 
 void NewTutorialController::Update() {
@@ -251,7 +252,8 @@ void NewTutorialController::ActingState() {
     SetActive(pannelSetting, false);
     if (GameObject* t = toast.Get())
         if (engine::Transform* description = t->transform.Find("Description"))
-            if (auto* text = description->gameObject->GetComponent<engine::Text>()) text->text = std::string(ACTING_TOAST);
+            if (auto* text = description->gameObject->GetComponent<engine::Text>())
+                text->text = std::string(ACTING_TOAST);
     if (Block* first = Land(Role::FIRST_BLOCK)) first->ToggleAllowClick(false);
     StopMotions(guideItems.arrowTransform.Get());
 }
@@ -292,9 +294,15 @@ void NewTutorialController::EnableTextBoxButtonLater() {
 
 void NewTutorialController::HandleTurn(int dialogueTurn) {
     switch (dialogueTurn) {
-        case 2: TurnCastle(); break;
-        case 3: TurnDiceAndGage(); break;
-        case 4: TurnMiddleLand(); break;
+        case 2:
+            TurnCastle();
+            break;
+        case 3:
+            TurnDiceAndGage();
+            break;
+        case 4:
+            TurnMiddleLand();
+            break;
         case 5:
             if (GameObject* box = subTextBox.Get()) box->transform.localScale.y = 0.7f;
             if (GameObject* text = subRichText.Get()) text->transform.localScale.y = 1.4f;
@@ -302,8 +310,12 @@ void NewTutorialController::HandleTurn(int dialogueTurn) {
             Show(guideItems.outlineCanvasGroup, false);
             PlaceGuideTextBox();
             break;
-        case 7: TurnFirstAttack(); break;
-        case 8: TurnAfterFirstAttack(); break;
+        case 7:
+            TurnFirstAttack();
+            break;
+        case 8:
+            TurnAfterFirstAttack();
+            break;
         case 9: {
             SetGuiderPicture(4);
             Vec3 castle = PositionOf(BlockController::lastBlock.Get());
@@ -325,15 +337,21 @@ void NewTutorialController::HandleTurn(int dialogueTurn) {
             Show(guideItems.outlineRectCanvasGroup, false);
             PlaceGuideTextBox();
             break;
-        case 11: TurnTwoDice(); break;
-        case 12: TurnAfterCapture(); break;
+        case 11:
+            TurnTwoDice();
+            break;
+        case 12:
+            TurnAfterCapture();
+            break;
         case 13:
             SetGuiderPicture(0);
             SetOrder(rightArea.status, RESTING_ORDER);
             Sort(leftArea, false, RESTING_ORDER);
             Show(guideItems.outlineRectCanvasGroup, false);
             break;
-        case 15: TurnThreeDice(); break;
+        case 15:
+            TurnThreeDice();
+            break;
         case 16:
             ShowGuideBox(true);
             Show(guideItems.toastCanvasGroup, false);
@@ -342,7 +360,9 @@ void NewTutorialController::HandleTurn(int dialogueTurn) {
             SetGuiderPicture(2);
             AllowDialogueAdvance(true);
             break;
-        case 17: TurnDieReturned(); break;
+        case 17:
+            TurnDieReturned();
+            break;
         case 18:
             if (engine::Image* picture = guideBox.subGuiderImage.Get()) {
                 StopMotions(picture->gameObject);
@@ -352,12 +372,23 @@ void NewTutorialController::HandleTurn(int dialogueTurn) {
             SetGuideTextMinSize(270, 0);
             ShowItem(outlineFullRect, false);
             break;
-        case 19: TurnReroll(); break;
-        case 20: TurnRerolled(); break;
-        case 21: TurnCastleGrows(); break;
-        case 22: TurnFinalLine(); break;
-        case 24: TurnOver(); break;
-        default: break;  // 1, 6, 14 and 23 change nothing
+        case 19:
+            TurnReroll();
+            break;
+        case 20:
+            TurnRerolled();
+            break;
+        case 21:
+            TurnCastleGrows();
+            break;
+        case 22:
+            TurnFinalLine();
+            break;
+        case 24:
+            TurnOver();
+            break;
+        default:
+            break; // 1, 6, 14 and 23 change nothing
     }
 }
 
@@ -383,7 +414,8 @@ void NewTutorialController::TurnCastle() {
 }
 
 void NewTutorialController::TurnDiceAndGage() {
-    if (GameObject* castle = BlockController::lastBlock.Get()) Sort(castle->GetRef<engine::Canvas>(), false, RESTING_ORDER);
+    if (GameObject* castle = BlockController::lastBlock.Get())
+        Sort(castle->GetRef<engine::Canvas>(), false, RESTING_ORDER);
     Show(guideItems.ovalCanvasGroup, false);
     Vec3 field = FieldPosition();
     GuideBoxStep step;
@@ -558,7 +590,8 @@ void NewTutorialController::TurnReroll() {
     Vec3 spot = ArrowSpot(PositionOf(rightArea.moneyArea.Get()), 14, 3);
     PlaceAt(guideItems.arrowTransform, spot);
     SetGuiderPicture(0);
-    if (engine::Image* picture = guideBox.subGuiderImage.Get()) picture->transform().localPosition = {-117.48f, 38.4f, 0};
+    if (engine::Image* picture = guideBox.subGuiderImage.Get())
+        picture->transform().localPosition = {-117.48f, 38.4f, 0};
     SetGuideTextMinSize(300, 0);
     Vec3 field = FieldPosition();
     PlaceAt(SubDialogueContainer, {field.x, 0.9f * field.y, 0});
@@ -666,8 +699,8 @@ void NewTutorialController::OnDiceClicked(Dice& dice) {
     static constexpr Pick TWO[] = {{"Dice (2)", ARROW}, {"Dice (3)", ARROW_CLONE}};
     static constexpr Pick THREE[] = {{"Dice (4)", ARROW}, {"Dice (5)", ARROW_CLONE}, {"Dice (6)", ARROW_CLONE_2}};
     bool two = dialogueTurn == TURN_OF_TWO_DICE;
-    std::vector<Pick> picks = two ? std::vector<Pick>(std::begin(TWO), std::end(TWO))
-                                  : std::vector<Pick>(std::begin(THREE), std::end(THREE));
+    std::vector<Pick> picks =
+        two ? std::vector<Pick>(std::begin(TWO), std::end(TWO)) : std::vector<Pick>(std::begin(THREE), std::end(THREE));
     for (const Pick& pick : picks)
         if (pick.die == dice.Name())
             if (engine::CanvasGroup* g = GroupOf(world.Find(pick.arrow)))

@@ -42,7 +42,7 @@ struct GuideItems {
     engine::Ref<engine::CanvasGroup> outlineRectCanvasGroup;
     engine::Ref<engine::CanvasGroup> ovalCanvasGroup;
     engine::Ref<engine::CanvasGroup> toastCanvasGroup;
-    engine::Ref<engine::GameObject> arrowTransform;  // "Mint Arrow"
+    engine::Ref<engine::GameObject> arrowTransform; // "Mint Arrow"
 };
 
 struct GuideBox {
@@ -58,7 +58,7 @@ class NewTutorialController : public engine::Behaviour {
 public:
     // Set by the scene.
     engine::Ref<engine::GameObject> tutorialGuideCanvas;
-    engine::Ref<engine::GameObject> introCanvas;  // looked up as "Intro Canvas" when unset
+    engine::Ref<engine::GameObject> introCanvas; // looked up as "Intro Canvas" when unset
     engine::Ref<engine::GameObject> MainDialogueContainer;
     engine::Ref<engine::GameObject> SubDialogueContainer;
     engine::Ref<engine::GameObject> subRichText;
@@ -111,7 +111,7 @@ private:
         bool mirrored = false;
         bool setTextOffset = false;
         engine::Vec2 textOffset;
-        std::function<void()> settings;  // more of the turn's settings
+        std::function<void()> settings; // more of the turn's settings
         engine::Vec3 pictureAt;
         float textWidth = 0;
         engine::Vec3 boxAt;

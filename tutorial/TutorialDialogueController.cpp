@@ -10,7 +10,7 @@ namespace {
 
 void LogTurn() { engine::Log::Debug(std::to_string(TutorialDialogueController::dialogueTurn) + ":dialogueTurn"); }
 
-}  // namespace
+} // namespace
 
 void TutorialDialogueController::Start() {
     if (!newTutorialController)
@@ -81,8 +81,10 @@ void TutorialDialogueController::AdvancePressed() {
     if (!text) return;
     if (text->IsReading()) text->SetSpeedReading(true);
     if (text->IsReading() || text->IsUnreading()) return;
-    if (text->ContinueToNextPage()) engine::Log::Debug("CONTINUING NOW");
-    else text->StartUnreading();
+    if (text->ContinueToNextPage())
+        engine::Log::Debug("CONTINUING NOW");
+    else
+        text->StartUnreading();
 }
 
 [[maybe_unused]] static const bool dialogueStaticsRegistered =

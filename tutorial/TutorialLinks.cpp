@@ -12,7 +12,7 @@ namespace {
 
 bool InTutorial() { return engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::TUTORIAL); }
 
-}  // namespace
+} // namespace
 
 void LinkTutorial() {
     StageHooks& hooks = StageLinks::hooks;

@@ -24,4 +24,4 @@ float FontMetrics::LineHeight(bool bold) const {
     return float(TTF_FontLineSkip(font)) / float(REFERENCE_PIXELS);
 }
 
-}  // namespace render
+} // namespace render

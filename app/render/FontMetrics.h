@@ -21,8 +21,8 @@ public:
 
 private:
     FontLibrary& fonts_;
-    engine::EstimatedTextMetrics estimate_;  // without a font
+    engine::EstimatedTextMetrics estimate_; // without a font
     mutable std::unordered_map<uint64_t, float> advances_;
 };
 
-}  // namespace render
+} // namespace render

@@ -14,13 +14,13 @@ namespace render {
 namespace {
 
 std::atomic<long long> rasterisations{0};
-constexpr unsigned long long KEEP_FRAMES = 600;  // drawn frames an unused letter survives
+constexpr unsigned long long KEEP_FRAMES = 600; // drawn frames an unused letter survives
 
 Uint8 Channel(float v) { return Uint8(std::clamp(std::lround(v * 255), 0L, 255L)); }
 
 uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
 
-}  // namespace
+} // namespace
 
 RichTextPainter::RichTextPainter(SDL_Renderer* renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), metrics_(fonts) {
@@ -129,4 +129,4 @@ void RichTextPainter::Draw(const engine::DrawItem& item, SDL_FRect box, float al
     }
 }
 
-}  // namespace render
+} // namespace render

@@ -36,7 +36,7 @@ public:
 
 private:
     struct Letter {
-        SDL_Texture* texture = nullptr;  // null for a letter with nothing to draw
+        SDL_Texture* texture = nullptr; // null for a letter with nothing to draw
         int width = 0, height = 0;
         unsigned long long lastUse = 0;
     };
@@ -49,4 +49,4 @@ private:
     unsigned long long frame_ = 0;
 };
 
-}  // namespace render
+} // namespace render

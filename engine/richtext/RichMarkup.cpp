@@ -12,11 +12,11 @@ enum class Kind { Text, Break, Pause, OpenColour, CloseColour, OpenWave, CloseWa
 
 struct Token {
     Kind kind = Kind::Text;
-    std::string_view raw;  // as written, tag brackets included
+    std::string_view raw; // as written, tag brackets included
     RichColour colour = RichColour::None;
     RichWave wave = RichWave::None;
     float pause = 0;
-    bool literal = false;  // a tag shown as its letters
+    bool literal = false; // a tag shown as its letters
 };
 
 bool IsOpening(Kind k) { return k == Kind::OpenColour || k == Kind::OpenWave || k == Kind::OpenJitter; }
@@ -25,10 +25,13 @@ bool IsClosing(Kind k) { return k == Kind::CloseColour || k == Kind::CloseWave |
 int Family(Kind k) {
     switch (k) {
         case Kind::OpenColour:
-        case Kind::CloseColour: return 0;
+        case Kind::CloseColour:
+            return 0;
         case Kind::OpenWave:
-        case Kind::CloseWave: return 1;
-        default: return 2;
+        case Kind::CloseWave:
+            return 1;
+        default:
+            return 2;
     }
 }
 
@@ -50,11 +53,16 @@ Token TagOf(std::string_view raw) {
         if (inner.substr(0, prefix.size()) != prefix) return std::nullopt;
         return inner.substr(prefix.size());
     };
-    if (inner == "br") t.kind = Kind::Break;
-    else if (inner == "/c") t.kind = Kind::CloseColour;
-    else if (inner == "/w") t.kind = Kind::CloseWave;
-    else if (inner == "j") t.kind = Kind::OpenJitter;
-    else if (inner == "/j") t.kind = Kind::CloseJitter;
+    if (inner == "br")
+        t.kind = Kind::Break;
+    else if (inner == "/c")
+        t.kind = Kind::CloseColour;
+    else if (inner == "/w")
+        t.kind = Kind::CloseWave;
+    else if (inner == "j")
+        t.kind = Kind::OpenJitter;
+    else if (inner == "/j")
+        t.kind = Kind::CloseJitter;
     else if (auto name = named("c=")) {
         t.colour = RichMarkup::ColourNamed(*name);
         if (t.colour != RichColour::None) t.kind = Kind::OpenColour;
@@ -103,8 +111,10 @@ void Pair(std::vector<Token>& tokens) {
             open[size_t(Family(k))].push_back(i);
         } else if (IsClosing(k)) {
             auto& stack = open[size_t(Family(k))];
-            if (stack.empty()) tokens[i].literal = true;
-            else stack.pop_back();
+            if (stack.empty())
+                tokens[i].literal = true;
+            else
+                stack.pop_back();
         }
     }
     for (auto& stack : open)
@@ -157,7 +167,7 @@ std::string Utf8(uint32_t cp) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 RichColour RichMarkup::ColourNamed(std::string_view name) {
     if (name == "white") return RichColour::White;
@@ -201,15 +211,32 @@ std::vector<RichLetter> RichMarkup::Parse(std::string_view markup) {
             continue;
         }
         switch (t.kind) {
-            case Kind::Break: letter('\n', true); break;
-            case Kind::Pause: pause += t.pause; break;
-            case Kind::OpenColour: colours.push_back(t.colour); break;
-            case Kind::CloseColour: colours.pop_back(); break;
-            case Kind::OpenWave: waves.push_back(t.wave); break;
-            case Kind::CloseWave: waves.pop_back(); break;
-            case Kind::OpenJitter: ++jitter; break;
-            case Kind::CloseJitter: --jitter; break;
-            case Kind::Text: break;
+            case Kind::Break:
+                letter('\n', true);
+                break;
+            case Kind::Pause:
+                pause += t.pause;
+                break;
+            case Kind::OpenColour:
+                colours.push_back(t.colour);
+                break;
+            case Kind::CloseColour:
+                colours.pop_back();
+                break;
+            case Kind::OpenWave:
+                waves.push_back(t.wave);
+                break;
+            case Kind::CloseWave:
+                waves.pop_back();
+                break;
+            case Kind::OpenJitter:
+                ++jitter;
+                break;
+            case Kind::CloseJitter:
+                --jitter;
+                break;
+            case Kind::Text:
+                break;
         }
     }
     return letters;
@@ -221,4 +248,4 @@ std::string RichMarkup::PlainText(const std::vector<RichLetter>& letters, size_t
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -14,13 +14,13 @@ enum class RichColour : uint8_t { None, White, Fire };
 enum class RichWave : uint8_t { None, Seasick };
 
 struct RichLetter {
-    std::string text;  // one code point, UTF-8; empty for a line break
+    std::string text; // one code point, UTF-8; empty for a line break
     uint32_t codepoint = 0;
     bool lineBreak = false;
-    RichColour colour = RichColour::None;  // None: the text's own colour
+    RichColour colour = RichColour::None; // None: the text's own colour
     RichWave wave = RichWave::None;
     bool jitter = false;
-    float pauseBefore = 0;  // seconds of regular reading spent before this letter appears
+    float pauseBefore = 0; // seconds of regular reading spent before this letter appears
 };
 
 class RichMarkup {
@@ -38,4 +38,4 @@ public:
     [[nodiscard]] static RichWave WaveNamed(std::string_view name);
 };
 
-}  // namespace engine
+} // namespace engine

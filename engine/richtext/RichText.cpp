@@ -14,7 +14,7 @@ constexpr float TWO_PI = 6.2831853f;
 // The looks of the named styles, in font sizes and seconds.
 constexpr float WAVE_RISE = 0.13f, WAVE_SWAY = 0.05f, WAVE_HZ = 0.9f, WAVE_STEP = 0.55f;
 constexpr float JITTER_REACH = 0.055f, JITTER_STEPS_PER_SECOND = 24;
-constexpr float APPEAR_DROP = 0.22f;  // a new letter settles from this far below
+constexpr float APPEAR_DROP = 0.22f; // a new letter settles from this far below
 constexpr float FIRE_HZ = 1.3f, FIRE_STEP = 0.6f;
 const Color FIRE_LIGHT = Color::Rgba(255, 200, 70);
 const Color FIRE_DEEP = Color::Rgba(236, 64, 38);
@@ -32,7 +32,7 @@ float Shake(uint32_t letter, uint32_t step, uint32_t axis) {
     return float(h & 0xFFFF) / 32767.5f - 1;
 }
 
-}  // namespace
+} // namespace
 
 void RichText::SetText(std::string markup) {
     markup_ = std::move(markup);
@@ -117,18 +117,20 @@ void RichText::StartUnreading() {
 
 void RichText::Update() {
     double now = Time::time;
-    if (reading_) Reveal(now);
-    else if (unreading_) ReadAway(now);
+    if (reading_)
+        Reveal(now);
+    else if (unreading_)
+        ReadAway(now);
 }
 
 void RichText::Reveal(double now) {
-    if (PageLength() != int(schedule_.size())) BeginPage(page_);  // laid out anew (the box was resized)
+    if (PageLength() != int(schedule_.size())) BeginPage(page_); // laid out anew (the box was resized)
     progress_ += double(Time::deltaTime) * (speedReading_ ? std::max(1.0f, speedReadingFactor) : 1.0f);
     int length = int(schedule_.size());
     while (shown_ < length && progress_ + 1e-9 >= schedule_[size_t(shown_)]) shownAt_[size_t(shown_++)] = now;
     if (shown_ < length) return;
     reading_ = false;
-    if (onDrawingCompleted) onDrawingCompleted();  // may set a new text: nothing after this
+    if (onDrawingCompleted) onDrawingCompleted(); // may set a new text: nothing after this
 }
 
 void RichText::ReadAway(double now) {
@@ -138,7 +140,7 @@ void RichText::ReadAway(double now) {
     if (hidden_ < shown_) return;
     if (shown_ > 0 && now - hiddenAt_[size_t(shown_ - 1)] < DISAPPEAR_SECONDS) return;
     unreading_ = false;
-    if (onUnreadingCompleted) onUnreadingCompleted();  // may set a new text: nothing after this
+    if (onUnreadingCompleted) onUnreadingCompleted(); // may set a new text: nothing after this
 }
 
 float RichText::Visibility(int i, double now) const {
@@ -175,14 +177,16 @@ Vec2 RichText::MotionOf(int i, double now) const {
 Color RichText::ColourOf(int i, double now) const {
     RichColour style = i >= 0 && i < int(letters_.size()) ? letters_[size_t(i)].colour : RichColour::None;
     switch (style) {
-        case RichColour::White: return Color(1, 1, 1, color.a);
+        case RichColour::White:
+            return Color(1, 1, 1, color.a);
         case RichColour::Fire: {
             float t = 0.5f + 0.5f * std::sin(TWO_PI * FIRE_HZ * float(now) - FIRE_STEP * float(i));
             Color c = Lerp(FIRE_LIGHT, FIRE_DEEP, t);
             c.a = color.a;
             return c;
         }
-        case RichColour::None: break;
+        case RichColour::None:
+            break;
     }
     return color;
 }
@@ -211,14 +215,21 @@ std::string RichText::ShownText() const {
 }
 
 bool RichText::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "rich-text") out = markup_;
-    else if (name == "shown") out = ShownText();
-    else if (name == "reading") out = reading_ ? "true" : "false";
-    else if (name == "unreading") out = unreading_ ? "true" : "false";
-    else if (name == "page") out = std::to_string(page_ + 1);
-    else if (name == "pages") out = std::to_string(PageCount());
-    else return false;
+    if (name == "rich-text")
+        out = markup_;
+    else if (name == "shown")
+        out = ShownText();
+    else if (name == "reading")
+        out = reading_ ? "true" : "false";
+    else if (name == "unreading")
+        out = unreading_ ? "true" : "false";
+    else if (name == "page")
+        out = std::to_string(page_ + 1);
+    else if (name == "pages")
+        out = std::to_string(PageCount());
+    else
+        return false;
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -19,8 +19,8 @@ namespace engine {
 class RichText : public Behaviour {
     ENGINE_COMPONENT(RichText)
 public:
-    Color color = Color::White();  // the letters without a colour style
-    Color backdropColor = Color::Rgba(107, 74, 43);  // behind white letters, so that they read on a light box
+    Color color = Color::White();                   // the letters without a colour style
+    Color backdropColor = Color::Rgba(107, 74, 43); // behind white letters, so that they read on a light box
     int fontSize = 24;
     float lineSpacing = 1;
     TextAlign alignment = TextAlign::UpperLeft;
@@ -28,13 +28,13 @@ public:
     bool raycastTarget = false;
 
     float lettersPerSecond = 30;
-    float speedReadingFactor = 8;  // how much faster it reads while hurried
+    float speedReadingFactor = 8; // how much faster it reads while hurried
     float unreadLettersPerSecond = 160;
 
-    std::function<void()> onDrawingCompleted;    // a page has been read out in full
-    std::function<void()> onUnreadingCompleted;  // the read-away is over
+    std::function<void()> onDrawingCompleted;   // a page has been read out in full
+    std::function<void()> onUnreadingCompleted; // the read-away is over
 
-    static constexpr float APPEAR_SECONDS = 0.12f;  // a letter fades in and settles
+    static constexpr float APPEAR_SECONDS = 0.12f; // a letter fades in and settles
     static constexpr float DISAPPEAR_SECONDS = 0.1f;
 
     // Shows the first page of the text and starts reading it out.
@@ -98,16 +98,16 @@ private:
     mutable float preferredHeight_ = 0;
 
     int page_ = 0;
-    int shown_ = 0;   // letters of the page read out
-    int hidden_ = 0;  // letters of the page read away
-    double progress_ = 0;        // seconds of reading into the page
-    double unreadProgress_ = 0;  // seconds into the read-away
-    std::vector<double> schedule_;  // when each letter of the page appears, in seconds of reading
+    int shown_ = 0;                // letters of the page read out
+    int hidden_ = 0;               // letters of the page read away
+    double progress_ = 0;          // seconds of reading into the page
+    double unreadProgress_ = 0;    // seconds into the read-away
+    std::vector<double> schedule_; // when each letter of the page appears, in seconds of reading
     std::vector<double> shownAt_, hiddenAt_;
     bool reading_ = false;
     bool unreading_ = false;
     bool speedReading_ = false;
-    bool pageMoves_ = false;  // a letter of the page waves, jitters or burns
+    bool pageMoves_ = false; // a letter of the page waves, jitters or burns
 };
 
-}  // namespace engine
+} // namespace engine

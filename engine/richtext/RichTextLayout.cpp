@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 struct Line {
-    int first = 0, end = 0;  // letters [first, end)
-    float width = 0;         // up to the end of its last letter that is not a blank
+    int first = 0, end = 0; // letters [first, end)
+    float width = 0;        // up to the end of its last letter that is not a blank
 };
 
 bool IsBlank(const RichLetter& l) { return !l.lineBreak && (l.codepoint == ' ' || l.codepoint == '\t'); }
@@ -20,11 +20,14 @@ float ColumnFactor(TextAlign a) {
     switch (a) {
         case TextAlign::UpperCenter:
         case TextAlign::MiddleCenter:
-        case TextAlign::LowerCenter: return 0.5f;
+        case TextAlign::LowerCenter:
+            return 0.5f;
         case TextAlign::UpperRight:
         case TextAlign::MiddleRight:
-        case TextAlign::LowerRight: return 1;
-        default: return 0;
+        case TextAlign::LowerRight:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -32,11 +35,14 @@ float RowFactor(TextAlign a) {
     switch (a) {
         case TextAlign::MiddleLeft:
         case TextAlign::MiddleCenter:
-        case TextAlign::MiddleRight: return 0.5f;
+        case TextAlign::MiddleRight:
+            return 0.5f;
         case TextAlign::LowerLeft:
         case TextAlign::LowerCenter:
-        case TextAlign::LowerRight: return 1;
-        default: return 0;
+        case TextAlign::LowerRight:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -99,7 +105,7 @@ std::vector<Line> BreakLines(const std::vector<RichLetter>& letters, const RichL
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 int RichLayout::PageBegin(int page) const {
     if (page <= 0) return 0;
@@ -151,4 +157,4 @@ RichLayout LayOutRichText(const std::vector<RichLetter>& letters, const RichLayo
     return layout;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -13,7 +13,7 @@ bool IsWide(uint32_t cp) {
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x1F300 && cp <= 0x1FAFF);
 }
 
-}  // namespace
+} // namespace
 
 float EstimatedTextMetrics::Advance(uint32_t codepoint, bool bold) const {
     float boldExtra = bold ? 0.04f : 0;
@@ -36,4 +36,4 @@ void TextMetrics::Uninstall(const TextMetrics* metrics) {
 
 uint64_t TextMetrics::Generation() { return generation; }
 
-}  // namespace engine
+} // namespace engine

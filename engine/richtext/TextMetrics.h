@@ -28,4 +28,4 @@ public:
     [[nodiscard]] float LineHeight(bool bold) const override { return 1.25f; }
 };
 
-}  // namespace engine
+} // namespace engine

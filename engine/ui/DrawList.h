@@ -21,7 +21,7 @@ struct ScreenRect {
 
 struct DrawItem {
     GameObject* object = nullptr;
-    const Image* image = nullptr;  // one of image, text and rich text is set
+    const Image* image = nullptr; // one of image, text and rich text is set
     const Text* text = nullptr;
     const RichText* richText = nullptr;
     ScreenRect rect;

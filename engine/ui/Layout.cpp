@@ -29,7 +29,7 @@ Vec2 WantedSize(const GameObject& child) {
     return size;
 }
 
-}  // namespace
+} // namespace
 
 void ContentSizeFitter::PlaceByPivot(Transform& t, Vec2 pivot, Vec3 localPosition) {
     Vec2 offset = PivotOffset(t, pivot);
@@ -46,8 +46,8 @@ void LayoutGroup::Relayout() {
     const bool vertical = direction == Direction::Vertical;
     struct Entry {
         Transform* child;
-        Vec2 size;   // its own units
-        Vec2 taken;  // in the box's units, scale applied
+        Vec2 size;  // its own units
+        Vec2 taken; // in the box's units, scale applied
     };
     std::vector<Entry> entries;
     Vec2 content;
@@ -69,8 +69,7 @@ void LayoutGroup::Relayout() {
         Vec3 anchor = ContentSizeFitter::PivotPosition(box, fitter->pivot);
         if (fitter->horizontalFit != FitMode::Unconstrained)
             box.size.x = content.x + float(padding.left + padding.right);
-        if (fitter->verticalFit != FitMode::Unconstrained)
-            box.size.y = content.y + float(padding.top + padding.bottom);
+        if (fitter->verticalFit != FitMode::Unconstrained) box.size.y = content.y + float(padding.top + padding.bottom);
         ContentSizeFitter::PlaceByPivot(box, fitter->pivot, anchor);
     }
 
@@ -84,9 +83,11 @@ void LayoutGroup::Relayout() {
             nudge = element->offset;
         at.x = x + e.taken.x / 2 + nudge.x;
         at.y = y - e.taken.y / 2 + nudge.y;
-        if (vertical) y -= e.taken.y + spacing;
-        else x += e.taken.x + spacing;
+        if (vertical)
+            y -= e.taken.y + spacing;
+        else
+            x += e.taken.x + spacing;
     }
 }
 
-}  // namespace engine
+} // namespace engine

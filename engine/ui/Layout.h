@@ -13,7 +13,7 @@ public:
     float minHeight = -1;
     float preferredWidth = -1;
     float preferredHeight = -1;
-    Vec2 offset;  // moved this far from the place its group gives it
+    Vec2 offset; // moved this far from the place its group gives it
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };

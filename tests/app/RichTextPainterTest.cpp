@@ -16,7 +16,7 @@ namespace {
 
 using namespace scenekit;
 
-constexpr int OUT_W = 896, OUT_H = 414;  // half the logical screen
+constexpr int OUT_W = 896, OUT_H = 414; // half the logical screen
 constexpr float FRAME = 1.0f / 60;
 
 class RichTextPainterTest : public ::testing::Test {
@@ -50,7 +50,8 @@ protected:
     int InkOutside(int margin) {
         SDL_Rect b = target->Box(text->gameObject);
         int all = apptest::DarkPixels(target->surface, {0, 0, OUT_W, OUT_H}, 160);
-        return all - apptest::DarkPixels(target->surface, {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin}, 160);
+        return all - apptest::DarkPixels(target->surface,
+                                         {b.x - margin, b.y - margin, b.w + 2 * margin, b.h + 2 * margin}, 160);
     }
 
     apptest::TempFolder assets;
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(RichTextPainterTest, DrawsOnlyTheLettersReadOutSoFar) {
     text->SetText("가나다라마바사아자차카타파하");
-    Frames(5);  // three letters in
+    Frames(5); // three letters in
     Draw();
     EXPECT_GT(InkIn(0, 0.12f), 50);
     EXPECT_EQ(InkIn(0.2f, 1), 0);
@@ -71,8 +72,9 @@ TEST_F(RichTextPainterTest, DrawsOnlyTheLettersReadOutSoFar) {
 
 TEST_F(RichTextPainterTest, ALongTextStaysInsideItsBoxOnEveryPage) {
     text->transform().size = {300, 120};
-    text->SetText("<w=seasick>주군, 이 정도면 수업은 충분한 것 같습니다!</w> <j>이제 주군의 지혜와 강력한 주사위로 "
-                  "마왕성을 무찔러주십시오!</j> 이제 주군의 지혜와 강력한 주사위로 마왕성을 무찔러주십시오!");
+    text->SetText(
+        "<w=seasick>주군, 이 정도면 수업은 충분한 것 같습니다!</w> <j>이제 주군의 지혜와 강력한 주사위로 "
+        "마왕성을 무찔러주십시오!</j> 이제 주군의 지혜와 강력한 주사위로 마왕성을 무찔러주십시오!");
     ASSERT_GT(text->PageCount(), 1);
     do {
         Frames(240);
@@ -98,13 +100,13 @@ TEST_F(RichTextPainterTest, NamedColoursAreDrawnInTheirOwnInk) {
             if (apptest::Near(p, {107, 74, 43}, 6)) ++backdrop;
         }
     EXPECT_GT(fiery, 40);
-    EXPECT_GT(backdrop, 200);  // white letters stand on a band that shows them on light paper
+    EXPECT_GT(backdrop, 200); // white letters stand on a band that shows them on light paper
 }
 
 TEST_F(RichTextPainterTest, EachLetterIsRasterisedOnceWhateverItsMotion) {
     std::string line;
     for (int i = 0; i < 10; ++i) line += "<w=seasick>가나다</w><j>라마바</j>";
-    text->SetText(line);  // 60 letters of six kinds
+    text->SetText(line); // 60 letters of six kinds
     long long before = render::RichTextPainter::Rasterisations();
     uint64_t last = 0;
     int changes = 0;
@@ -115,7 +117,7 @@ TEST_F(RichTextPainterTest, EachLetterIsRasterisedOnceWhateverItsMotion) {
         last = signature;
     }
     EXPECT_EQ(render::RichTextPainter::Rasterisations() - before, 6);
-    EXPECT_GE(changes, 119);  // it moves by itself: every frame is drawn
+    EXPECT_GE(changes, 119); // it moves by itself: every frame is drawn
 }
 
 TEST_F(RichTextPainterTest, AStillTextGivesTheSameFrameAndTheFontsMetricsLayItOut) {
@@ -132,4 +134,4 @@ TEST_F(RichTextPainterTest, AStillTextGivesTheSameFrameAndTheFontsMetricsLayItOu
                     engine::EstimatedTextMetrics().Advance('i', false));
 }
 
-}  // namespace
+} // namespace

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/richtext/RichMarkup.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
-#include "engine/richtext/RichMarkup.h"
 #include "scenes/AssetFiles.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tutorial/DialogueScript.h"
@@ -17,7 +17,7 @@ TEST(DialogueScriptTest, TheGamesOwnFileReadsWithoutFaultAndFillsEveryTurnOfBoth
     DialogueScript script = DialogueScript::Load(AssetFile("tutorial/dialogue.txt"));
     EXPECT_TRUE(script.faults.empty()) << script.faults.front();
     EXPECT_EQ(script.mainLines.size(), 2u);
-    EXPECT_EQ(script.guideLines.size(), 21u);  // turns 2 to 22
+    EXPECT_EQ(script.guideLines.size(), 21u); // turns 2 to 22
     EXPECT_FALSE(script.firstToast.empty());
     EXPECT_FALSE(script.mainLines[0].empty());
     // the turns where the box shows its line have one; every line is text the view understands
@@ -77,4 +77,4 @@ TEST(DialogueScriptTest, AFileThatCannotBeReadOrIsBrokenSaysSoInOneLineNamingIt)
     EXPECT_TRUE(engine::Log::Contains("broken.txt line 1: a line before any section (and 1 more)"));
 }
 
-}  // namespace
+} // namespace

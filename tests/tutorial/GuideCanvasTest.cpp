@@ -10,9 +10,7 @@ namespace {
 class GuideCanvasTest : public StageTest {
 protected:
     static engine::GameObject* Named(const char* name) { return engine::World::Get().FindIncludingInactive(name); }
-    static GuideCanvasController* Guide() {
-        return engine::World::Get().FindObjectOfType<GuideCanvasController>(true);
-    }
+    static GuideCanvasController* Guide() { return engine::World::Get().FindObjectOfType<GuideCanvasController>(true); }
     static float BodyY() { return Named("Body")->transform.Position().y; }
 };
 
@@ -32,17 +30,17 @@ TEST_F(GuideCanvasTest, StageTwoShowsTheClearConditionSlidingUpASecondLater) {
     EXPECT_FALSE(Named("Guide Canvas")->ActiveSelf());
     Seconds(1.3f);
     EXPECT_EQ(BodyY(), float(-engine::Screen::height / 2));
-    EXPECT_TRUE(Named("PanelSetting")->ActiveSelf());  // it stays on once on
+    EXPECT_TRUE(Named("PanelSetting")->ActiveSelf()); // it stays on once on
 }
 
 TEST_F(GuideCanvasTest, ShowingTwiceReplaysTheDelayedSlide) {
     LoadStage(3);
-    ASSERT_FALSE(Named("Guide Canvas")->ActiveSelf());  // only stage 2 asks for it
-    engine::Screen::height = 827;                       // an odd height: halves truncate
+    ASSERT_FALSE(Named("Guide Canvas")->ActiveSelf()); // only stage 2 asks for it
+    engine::Screen::height = 827;                      // an odd height: halves truncate
     Guide()->ToggleGuideCanvas(true);
     Seconds(0.6f);
     Guide()->ToggleGuideCanvas(true);
-    Seconds(0.9f);  // 1.5 s after the first, 0.9 s after the second
+    Seconds(0.9f); // 1.5 s after the first, 0.9 s after the second
     EXPECT_NE(BodyY(), 413.0f);
     Seconds(0.4f);
     EXPECT_EQ(BodyY(), 413.0f);
@@ -57,4 +55,4 @@ TEST_F(GuideCanvasTest, TheTutorialHasNoGuidePanel) {
     EXPECT_FALSE(StageLinks::OpenGuide("clearCondition"));
 }
 
-}  // namespace
+} // namespace

@@ -54,16 +54,16 @@ TEST_F(TutorialTest, AtTurnSevenOnlyTheFirstDieAndThenTheFirstLandTakeTheTouch) 
     EXPECT_EQ(Alpha("Toast"), 1);
     EXPECT_FALSE(Named("Panel Setting")->ActiveSelf());
     Advance();
-    EXPECT_EQ(Turn(), 7);  // the key cannot skip the attack
+    EXPECT_EQ(Turn(), 7); // the key cannot skip the attack
     SelectDie(2);
     EXPECT_FALSE(Die(2)->CheckIsClicked());
     SelectDie(1);
     EXPECT_TRUE(Die(1)->CheckIsClicked());
-    SelectDie(1);  // the die is now untouchable: it stays chosen
+    SelectDie(1); // the die is now untouchable: it stays chosen
     EXPECT_TRUE(Die(1)->CheckIsClicked());
     Frames(1);
     engine::Vec3 spot = ArrowSpot(Land(1, 1)->gameObject, 3, 5);
-    EXPECT_NEAR(arrow->transform.Position().x, spot.x, 10.01f);  // it bobs from there
+    EXPECT_NEAR(arrow->transform.Position().x, spot.x, 10.01f); // it bobs from there
     EXPECT_NEAR(arrow->transform.Position().y, spot.y, 10.01f);
     PressLand(1, 1);
     Frames(2);
@@ -82,7 +82,7 @@ TEST_P(TurnElevenOrder, BothDiceInEitherOrderFadeTheirArrowsAndThenPointAtTheFir
     ASSERT_NE(Named("Mint Arrow(Clone)"), nullptr);
     EXPECT_EQ(Named("Mint Arrow(Clone)")->transform.Parent()->gameObject->name, "Guide Item");
     Advance();
-    EXPECT_EQ(Turn(), 11);  // the hidden box cannot be advanced past the attack either
+    EXPECT_EQ(Turn(), 11); // the hidden box cannot be advanced past the attack either
 
     SelectDie(first);
     Seconds(0.3f);
@@ -96,7 +96,10 @@ TEST_P(TurnElevenOrder, BothDiceInEitherOrderFadeTheirArrowsAndThenPointAtTheFir
     Frames(1);
     EXPECT_EQ(Named("Mint Arrow(Clone)"), nullptr);
     EXPECT_EQ(Alpha("Mint Arrow"), 1);
-    EXPECT_TRUE(Land(1, 1)->gameObject->transform.Find("Background Image")->gameObject->GetComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(Land(1, 1)
+                    ->gameObject->transform.Find("Background Image")
+                    ->gameObject->GetComponent<engine::Button>()
+                    ->interactable);
     PressLand(1, 1);
     Frames(2);
     EXPECT_EQ(Turn(), 12);
@@ -110,7 +113,7 @@ TEST_F(TutorialTest, TheRerollOfTurnNineteenRollsNoDieAndTurnTwentyRollsThem) {
     PlayTo(19);
     EXPECT_TRUE(Named("Money Area")->GetComponent<engine::Image>()->raycastTarget);
     int used = UsedDice();
-    ASSERT_EQ(used, 5);  // 1 to 5 are spent; 6 came back at turn 17
+    ASSERT_EQ(used, 5); // 1 to 5 are spent; 6 came back at turn 17
     int gold = Gold();
     Press(Named("Money Area"));
     EXPECT_EQ(Gold(), gold - 5);
@@ -131,7 +134,9 @@ TEST_F(TutorialTest, TheLastTurnsSayTheFinalLineAndHandTheStageBack) {
     EXPECT_EQ(Turn(), 24);
     EXPECT_FALSE(Named("Tutorial Guide Canvas")->ActiveSelf());
     for (int n = 1; n <= 6; ++n)
-        EXPECT_TRUE(Die(n)->gameObject->transform.Find("Image")->gameObject->GetComponent<engine::Button>()->interactable) << n;
+        EXPECT_TRUE(
+            Die(n)->gameObject->transform.Find("Image")->gameObject->GetComponent<engine::Button>()->interactable)
+            << n;
     EXPECT_FALSE(Named("Level Left Area")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Status")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Money Area")->GetComponent<engine::Canvas>()->overrideSorting);
@@ -172,4 +177,4 @@ TEST_F(TutorialTest, TheGuideTextStaysInsideItsBoxAtEveryTurn) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -116,7 +116,7 @@ TEST_F(TutorialDialogueTest, WhileTheBoxMayNotBeAdvancedTheKeyNeitherHurriesNorA
 }
 
 TEST_F(TutorialDialogueTest, APressOnAFullPageTurnsToTheNextPageWithoutATurn) {
-    text->transform().size = {600, text->Layout().lineHeight * 1.5f};  // one line a page
+    text->transform().size = {600, text->Layout().lineHeight * 1.5f}; // one line a page
     Open({"첫 줄<br>둘째 줄"});
     Frames(30);
     Press();
@@ -156,4 +156,4 @@ TEST_F(TutorialDialogueTest, TheFirstTwoLinesAreReplacedByTheTurnTheBoxStartsAt)
     EXPECT_EQ(dialogue->lines[1], TutorialDialogueController::DICE_LINE);
 }
 
-}  // namespace
+} // namespace

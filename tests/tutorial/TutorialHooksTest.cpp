@@ -22,4 +22,4 @@ TEST_F(StageTest, OutsideTheTutorialTheTurnReadsZeroSoNoTutorialStepFires) {
     EXPECT_TRUE(Die(1)->gameObject->transform.Find("Image")->gameObject->GetComponent<engine::Button>()->interactable);
 }
 
-}  // namespace
+} // namespace

@@ -46,11 +46,21 @@ protected:
     static void PlayTo(int turn) {
         while (Turn() < turn) {
             switch (Turn()) {
-                case 7: Attack({1}, 1, 1); break;
-                case 11: Attack({2, 3}, 1, 1); break;
-                case 15: Attack({4, 5, 6}, 1, 2); break;
-                case 19: Press(Named("Money Area")); break;
-                default: Advance(); continue;
+                case 7:
+                    Attack({1}, 1, 1);
+                    break;
+                case 11:
+                    Attack({2, 3}, 1, 1);
+                    break;
+                case 15:
+                    Attack({4, 5, 6}, 1, 2);
+                    break;
+                case 19:
+                    Press(Named("Money Area"));
+                    break;
+                default:
+                    Advance();
+                    continue;
             }
             Frames(60);
         }

@@ -27,8 +27,8 @@ std::string Styles(const std::vector<RichLetter>& letters) {
 
 struct Case {
     const char* markup;
-    const char* shown;   // the letters a reader sees
-    const char* styles;  // as Styles() writes them
+    const char* shown;  // the letters a reader sees
+    const char* styles; // as Styles() writes them
 };
 
 class RichMarkupTest : public ::testing::TestWithParam<Case> {};
@@ -40,31 +40,27 @@ TEST_P(RichMarkupTest, ShowsTheLettersWithTheirStyles) {
     EXPECT_EQ(Styles(letters), c.styles) << c.markup;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, RichMarkupTest,
-    ::testing::Values(
-        Case{"ab", "ab", ". . "},
-        Case{"a<br>b", "a\nb", ". |. "},
-        Case{"<c=white>a</c>b", "ab", "W . "},
-        // nested: the inner style holds inside, the outer one comes back after it
-        Case{"<c=white>a<c=fire>b</c>c</c>", "abc", "W F W "},
-        Case{"<w=seasick><c=fire>ab</c></w>c", "abc", "F~ F~ . "},
-        Case{"<j>a<w=seasick>b</w></j>", "ab", ".* .~* "},
-        // tags of different kinds may cross
-        Case{"<c=fire>a<j>b</c>c</j>", "abc", "F F* .* "},
-        // unclosed: the tag is shown as it is written, and styles nothing
-        Case{"<c=fire>ab", "<c=fire>ab", ". . . . . . . . . . "},
-        Case{"<j>a<j>b</j>", "<j>ab", ". . . . .* "},
-        // a closing tag with nothing open is shown too
-        Case{"a</c>", "a</c>", ". . . . . "},
-        // unknown tags and unknown names are letters
-        Case{"<b>a</b>", "<b>a</b>", ". . . . . . . . "},
-        Case{"<c=blue>a</c>", "<c=blue>a</c>", ". . . . . . . . . . . . . "},
-        Case{"<d=x>a", "<d=x>a", ". . . . . . "},
-        // a bracket that never closes, or opens again first, is a letter
-        Case{"a<b", "a<b", ". . . "},
-        Case{"<<br>", "<\n", ". |"},
-        Case{"마<c=fire>왕성</c>", "마왕성", ". F F "}));
+INSTANTIATE_TEST_SUITE_P(Tags, RichMarkupTest,
+                         ::testing::Values(Case{"ab", "ab", ". . "}, Case{"a<br>b", "a\nb", ". |. "},
+                                           Case{"<c=white>a</c>b", "ab", "W . "},
+                                           // nested: the inner style holds inside, the outer one comes back after it
+                                           Case{"<c=white>a<c=fire>b</c>c</c>", "abc", "W F W "},
+                                           Case{"<w=seasick><c=fire>ab</c></w>c", "abc", "F~ F~ . "},
+                                           Case{"<j>a<w=seasick>b</w></j>", "ab", ".* .~* "},
+                                           // tags of different kinds may cross
+                                           Case{"<c=fire>a<j>b</c>c</j>", "abc", "F F* .* "},
+                                           // unclosed: the tag is shown as it is written, and styles nothing
+                                           Case{"<c=fire>ab", "<c=fire>ab", ". . . . . . . . . . "},
+                                           Case{"<j>a<j>b</j>", "<j>ab", ". . . . .* "},
+                                           // a closing tag with nothing open is shown too
+                                           Case{"a</c>", "a</c>", ". . . . . "},
+                                           // unknown tags and unknown names are letters
+                                           Case{"<b>a</b>", "<b>a</b>", ". . . . . . . . "},
+                                           Case{"<c=blue>a</c>", "<c=blue>a</c>", ". . . . . . . . . . . . . "},
+                                           Case{"<d=x>a", "<d=x>a", ". . . . . . "},
+                                           // a bracket that never closes, or opens again first, is a letter
+                                           Case{"a<b", "a<b", ". . . "}, Case{"<<br>", "<\n", ". |"},
+                                           Case{"마<c=fire>왕성</c>", "마왕성", ". F F "}));
 
 TEST(RichMarkupPauseTest, APauseWaitsBeforeTheLetterAfterItAndAddsUp) {
     std::vector<RichLetter> letters = RichMarkup::Parse("<d=5>a<d=2><d=3>b");
@@ -84,4 +80,4 @@ TEST(RichMarkupUtf8Test, EveryBrokenByteReadsAsAReplacementLetter) {
     EXPECT_EQ(RichMarkup::Parse("땅")[0].codepoint, 0xB545u);
 }
 
-}  // namespace
+} // namespace

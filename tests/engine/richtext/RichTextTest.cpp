@@ -42,9 +42,9 @@ TEST_F(RichTextTest, ReadsOneLetterEveryThirtiethOfASecondAndSaysWhenThePageIsOu
     EXPECT_TRUE(text->IsReading());
     Frames(1);
     EXPECT_EQ(text->ShownText(), "a");
-    Frames(2);  // 1/20 s: a and b
+    Frames(2); // 1/20 s: a and b
     EXPECT_EQ(text->ShownText(), "ab");
-    Frames(2);  // the break comes with the letter after it, and takes no time of its own
+    Frames(2); // the break comes with the letter after it, and takes no time of its own
     EXPECT_EQ(text->ShownText(), "ab\nc");
     Frames(5);
     EXPECT_EQ(text->ShownText(), "ab\ncdef");
@@ -56,10 +56,10 @@ TEST_F(RichTextTest, ReadsOneLetterEveryThirtiethOfASecondAndSaysWhenThePageIsOu
 TEST_F(RichTextTest, HurriedItReadsFasterUntilLetGo) {
     text->SetText("abcdefghijklmnop");
     text->SetSpeedReading(true);
-    Frames(1);  // 8/60 s of reading
+    Frames(1); // 8/60 s of reading
     EXPECT_EQ(text->ShownText(), "abcde");
     text->SetSpeedReading(false);
-    Frames(2);  // 2/60 s more
+    Frames(2); // 2/60 s more
     EXPECT_EQ(text->ShownText(), "abcdef");
 }
 
@@ -67,7 +67,7 @@ TEST_F(RichTextTest, APauseHoldsTheReadingBeforeTheTextAfterIt) {
     text->SetText("a<d=5>bc");
     Frames(1);
     EXPECT_EQ(text->ShownText(), "a");
-    Frames(29);  // 0.5 s: b comes 1/30 s + 0.5 s in
+    Frames(29); // 0.5 s: b comes 1/30 s + 0.5 s in
     EXPECT_EQ(text->ShownText(), "a");
     Frames(3);
     EXPECT_EQ(text->ShownText(), "ab");
@@ -76,7 +76,7 @@ TEST_F(RichTextTest, APauseHoldsTheReadingBeforeTheTextAfterIt) {
 
 TEST_F(RichTextTest, ATextTallerThanItsBoxReadsPageByPage) {
     float line = TextMetrics::Current().LineHeight(false) * 10;
-    text->transform().size = {400, line * 2.5f};  // two lines a page
+    text->transform().size = {400, line * 2.5f}; // two lines a page
     text->SetText("one<br>two<br>three<br>four<br>five");
     ASSERT_EQ(text->PageCount(), 3);
     Frames(60);
@@ -134,7 +134,7 @@ TEST_F(RichTextTest, ALetterFadesInAndSettlesOnItsPlace) {
     Frames(1);
     double shownAt = Time::time;
     EXPECT_NEAR(text->Visibility(0, shownAt), 0, 1e-6);
-    EXPECT_GT(text->MotionOf(0, shownAt).y, 0);  // it starts a little low
+    EXPECT_GT(text->MotionOf(0, shownAt).y, 0); // it starts a little low
     EXPECT_NEAR(text->Visibility(0, shownAt + RichText::APPEAR_SECONDS / 2), 0.5, 1e-3);
     EXPECT_FLOAT_EQ(text->Visibility(0, shownAt + RichText::APPEAR_SECONDS), 1);
     EXPECT_EQ(text->MotionOf(0, shownAt + 1), Vec2(0, 0));
@@ -168,7 +168,7 @@ TEST_F(RichTextTest, NamedColoursAndTheTextsOwnColour) {
     Color fire = text->ColourOf(1, 0);
     EXPECT_GT(fire.r, 0.9f);
     EXPECT_LT(fire.b, 0.3f);
-    EXPECT_NE(text->ColourOf(1, 0), text->ColourOf(1, 0.4));  // it flickers
+    EXPECT_NE(text->ColourOf(1, 0), text->ColourOf(1, 0.4)); // it flickers
 }
 
 TEST_F(RichTextTest, ScriptsReadTheMarkupWhatIsShownAndThePage) {
@@ -218,4 +218,4 @@ TEST(RichTextLayoutTest, CentredLinesShareTheSpareRoomOnBothSides) {
     EXPECT_FLOAT_EQ(layout.contentWidth, 40);
 }
 
-}  // namespace
+} // namespace

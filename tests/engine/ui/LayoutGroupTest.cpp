@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(LayoutGroupTest, TheBoxFitsItsTextAndPaddingAndKeepsItsPivotWhereItWas) {
-    fitter->pivot = {0, 0.5f};  // the left edge stays
-    box->transform.localPosition = {50, 0, 0};  // left edge at 0
+    fitter->pivot = {0, 0.5f};                 // the left edge stays
+    box->transform.localPosition = {50, 0, 0}; // left edge at 0
     text->SetText("one<br>two<br>three");
     group->Relayout();
     EXPECT_FLOAT_EQ(box->transform.size.x, 10 + 200 + 20);
@@ -79,4 +79,4 @@ TEST_F(LayoutGroupTest, AnOffsetNudgesTheChildFromItsPlace) {
     EXPECT_FLOAT_EQ(text->transform().localPosition.y, at.y - 1);
 }
 
-}  // namespace
+} // namespace
