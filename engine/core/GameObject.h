@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, transform in a tree of objects, and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@ namespace engine {
 class World;
 
 class GameObject {
+    std::string name_;
+
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    std::string name;
+    // Read-only: a rename goes through SetName, so that the world's index of names sees it.
+    const std::string& name = name_;
     Transform transform;
+
+    void SetName(std::string name);
 
     [[nodiscard]] ObjectId Id() const { return id_; }
     [[nodiscard]] Ref<GameObject> Handle() { return {id_, this}; }
@@ -68,6 +74,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     ObjectId id_{};
+    uint32_t nameSlot_ = 0; // place in the world's list of objects of this name
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;

@@ -51,7 +51,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     slot.object.reset(new GameObject());
     GameObject* object = slot.object.get();
     object->id_ = {index, slot.generation};
-    object->name = std::move(name);
+    object->name_ = std::move(name);
+    AddToNameIndex(object);
     object->transform.gameObject = object;
     object->sceneId_ = parent ? parent->sceneId_ : CurrentSceneId();
     ++liveCount_;
@@ -70,6 +71,29 @@ bool World::IsAlive(ObjectId id) const {
 }
 
 GameObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
+
+void World::Rename(GameObject* object, std::string name) {
+    if (object->name_ == name) return;
+    RemoveFromNameIndex(object);
+    object->name_ = std::move(name);
+    AddToNameIndex(object);
+}
+
+void World::AddToNameIndex(GameObject* object) {
+    std::vector<GameObject*>& named = byName_[object->name_];
+    object->nameSlot_ = static_cast<uint32_t>(named.size());
+    named.push_back(object);
+}
+
+void World::RemoveFromNameIndex(GameObject* object) {
+    auto it = byName_.find(std::string_view(object->name_));
+    assert(it != byName_.end() && it->second[object->nameSlot_] == object);
+    std::vector<GameObject*>& named = it->second;
+    named[object->nameSlot_] = named.back();
+    named[object->nameSlot_]->nameSlot_ = object->nameSlot_;
+    named.pop_back();
+    if (named.empty()) byName_.erase(it);
+}
 
 void World::OnComponentAttached(GameObject* owner, Component* component) {
     kinds_[typeid(*component)].push_back(component);
@@ -265,6 +289,7 @@ void World::Remove(GameObject* object) {
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     }
+    RemoveFromNameIndex(object);
     for (auto& c : object->components_) {
         auto& list = kinds_[typeid(*c)];
         list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
@@ -296,8 +321,6 @@ bool World::Usable(Component* c, bool includeInactive) {
     return includeInactive || c->gameObject->ActiveInHierarchy();
 }
 
-std::vector<GameObject*> World::Roots() const { return roots_; }
-
 void World::ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const {
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         fn(o);
@@ -306,24 +329,53 @@ void World::ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const
     for (GameObject* root : std::vector<GameObject*>(roots_)) walk(root);
 }
 
-static GameObject* FindIn(GameObject* o, std::string_view name, bool includeInactive) {
-    if (!includeInactive && !o->ActiveSelf()) return nullptr;
-    if (o->name == name && !o->IsDestroyPending()) return o;
-    for (Transform* c : o->transform.Children())
-        if (GameObject* hit = FindIn(c->gameObject, name, includeInactive)) return hit;
-    return nullptr;
+static int Depth(const Transform* t) {
+    int depth = 0;
+    for (; t->Parent(); t = t->Parent()) ++depth;
+    return depth;
+}
+
+// Tree order: the roots in order, each object before its children, children in order.
+bool World::ComesBefore(const GameObject* a, const GameObject* b) const {
+    const Transform* ta = &a->transform;
+    const Transform* tb = &b->transform;
+    int da = Depth(ta), db = Depth(tb);
+    for (int d = da; d > db; --d) ta = ta->parent_;
+    for (int d = db; d > da; --d) tb = tb->parent_;
+    if (ta == tb) return da < db; // one holds the other, and comes first
+    while (ta->parent_ != tb->parent_) {
+        ta = ta->parent_;
+        tb = tb->parent_;
+    }
+    if (const Transform* parent = ta->parent_) {
+        for (const Transform* child : parent->children_)
+            if (child == ta || child == tb) return child == ta;
+    } else {
+        for (const GameObject* root : roots_)
+            if (root == ta->gameObject || root == tb->gameObject) return root == ta->gameObject;
+    }
+    return false;
+}
+
+GameObject* World::FirstNamed(std::string_view name, bool includeInactive) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second) {
+        if (o->IsDestroyPending() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (!first || ComesBefore(o, first)) first = o;
+    }
+    return first;
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (GameObject* root : roots_)
-        if (GameObject* hit = FindIn(root, name, false)) return hit;
+    if (GameObject* hit = FirstNamed(name, false)) return hit;
     NoteMissedName(name, "active object");
     return nullptr;
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
-    for (GameObject* root : roots_)
-        if (GameObject* hit = FindIn(root, name, true)) return hit;
+    if (GameObject* hit = FirstNamed(name, true)) return hit;
     NoteMissedName(name, "object");
     return nullptr;
 }
@@ -340,15 +392,17 @@ void World::NoteMissedName(std::string_view name, std::string_view what, std::st
 
 std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {
     std::vector<GameObject*> out;
-    ForEachInTreeOrder([&](GameObject* o) {
-        if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
-    });
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return out;
+    for (GameObject* o : it->second)
+        if (!o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
+    std::sort(out.begin(), out.end(), [this](const GameObject* a, const GameObject* b) { return ComesBefore(a, b); });
     return out;
 }
 
-GameObject* World::CloneTree(GameObject* source, Transform* parent, CloneMap& map,
+GameObject* World::CloneTree(GameObject* source, std::string name, Transform* parent, CloneMap& map,
                              std::vector<std::pair<Component*, Component*>>& pairs) {
-    GameObject* copy = CreateObject(source->name, parent ? parent->gameObject : nullptr);
+    GameObject* copy = CreateObject(std::move(name), parent ? parent->gameObject : nullptr);
     copy->activeSelf_ = source->activeSelf_;
     copy->transform.localPosition = source->transform.localPosition;
     copy->transform.localEulerAngles = source->transform.localEulerAngles;
@@ -362,7 +416,7 @@ GameObject* World::CloneTree(GameObject* source, Transform* parent, CloneMap& ma
         pairs.emplace_back(c.get(), raw);
     }
     for (Transform* child : std::vector<Transform*>(source->transform.Children()))
-        CloneTree(child->gameObject, &copy->transform, map, pairs);
+        CloneTree(child->gameObject, child->gameObject->name_, &copy->transform, map, pairs);
     return copy;
 }
 
@@ -371,8 +425,7 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
     BeginBuild(parent ? parent->gameObject->sceneId_ : CurrentSceneId());
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    GameObject* copy = CloneTree(original, nullptr, map, pairs);
-    copy->name = original->name + "(Clone)";
+    GameObject* copy = CloneTree(original, original->name_ + "(Clone)", nullptr, map, pairs);
     if (parent) {
         Vec3 world = original->transform.Position();
         copy->transform.SetParent(parent, false);
