@@ -70,13 +70,17 @@ double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Cl
 
 // The board's start step: layout, 64 land copies and their start steps, values, special lands, the save.
 void BM_BuildBoard8x8(benchmark::State& state) {
+    long long allocations = 0;
     for (auto _ : state) {
         BlockController* board = LoadStage(true);
+        long long before = bench::HeapAllocations();
         Clock::time_point start = Clock::now();
         BuildHeldBoard(board);
         state.SetIterationTime(Seconds(start));
+        allocations += bench::HeapAllocations() - before;
         if (board->createdBlocks.size() != 64) state.SkipWithError("the board was not built");
     }
+    state.counters["allocations"] = double(allocations) / double(state.iterations());
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BuildBoard8x8)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -144,7 +144,7 @@ void CloneMap::Remap(Ref<T>& ref) const {
         const auto& to = copy->Components();
         for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
             if (from[i].get() == raw) {
-                ref = Ref<T>(copy->Id(), dynamic_cast<T*>(to[i].get()));
+                ref = Ref<T>(copy->Id(), static_cast<T*>(to[i].get())); // a copy of the same class
                 return;
             }
         }

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/services/Log.h"
@@ -20,13 +21,22 @@ std::unique_ptr<World>& Instance() {
 
 bool IsObjectAlive(ObjectId id) { return World::Get().IsAlive(id); }
 
-World& World::Get() { return *Instance(); }
+ComponentKind NextComponentKind() {
+    static std::atomic<ComponentKind> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+World& World::Create() {
+    current_ = Instance().get();
+    return *current_;
+}
 
 void World::Reset() {
     // The fresh world goes in before the old one is torn down: components that resolve
     // handles while going then find nothing, instead of a world that is half gone.
     auto old = std::move(Instance());
     Instance() = std::make_unique<World>();
+    current_ = Instance().get();
     old.reset();
 }
 
@@ -96,8 +106,10 @@ void World::RemoveFromNameIndex(GameObject* object) {
 }
 
 void World::OnComponentAttached(GameObject* owner, Component* component) {
-    kinds_[typeid(*component)].push_back(component);
-    auto* b = dynamic_cast<Behaviour*>(component);
+    ComponentKind kind = component->Kind();
+    if (kind >= kinds_.size()) kinds_.resize(kind + 1);
+    kinds_[kind].push_back(component);
+    Behaviour* b = component->AsBehaviour();
     if (!b) return;
     behaviours_.push_back(Ref<Behaviour>(owner->Id(), b));
     if (buildDepth_ > 0)
@@ -160,7 +172,7 @@ void World::AwakenSubtree(GameObject* object) {
     if (!object->ActiveInHierarchy()) return;
     if (buildDepth_ > 0) return;  // EndBuild awakens them
     for (auto& c : object->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(b);
+        if (Behaviour* b = c->AsBehaviour()) Awaken(b);
     // A copy: a child may move itself when it wakes (to the front, as a popup does) or leave.
     for (Transform* child : std::vector<Transform*>(object->transform.Children()))
         if (child->Parent() == &object->transform) AwakenSubtree(child->gameObject);
@@ -172,7 +184,7 @@ void World::EnableSubtree(GameObject* object, bool enable) {
         !object->transform.Parent()->gameObject->ActiveInHierarchy())
         return;
     for (auto& c : object->components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        Behaviour* b = c->AsBehaviour();
         if (!b || !b->awoken_ || !b->enabled) continue;
         if (enable && !b->enabledCalled_) {
             b->enabledCalled_ = true;
@@ -270,7 +282,7 @@ void World::ApplyDestroys() {
                 if (g->destroyNotified_) return;
                 g->destroyNotified_ = true;
                 for (auto& c : g->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+                    if (Behaviour* b = c->AsBehaviour(); b && b->awoken_) b->OnDestroy();
                 for (Transform* child : std::vector<Transform*>(g->transform.Children())) notify(child->gameObject);
             };
             notify(o);
@@ -291,7 +303,7 @@ void World::Remove(GameObject* object) {
     }
     RemoveFromNameIndex(object);
     for (auto& c : object->components_) {
-        auto& list = kinds_[typeid(*c)];
+        auto& list = kinds_[c->Kind()];
         list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
     }
     behavioursDirty_ = true;
@@ -310,10 +322,9 @@ void World::UnloadScene(int sceneId) {
     ApplyDestroys();
 }
 
-const std::vector<Component*>& World::OfKind(std::type_index kind) const {
+const std::vector<Component*>& World::OfKind(ComponentKind kind) const {
     static const std::vector<Component*> empty;
-    auto it = kinds_.find(kind);
-    return it == kinds_.end() ? empty : it->second;
+    return kind < kinds_.size() ? kinds_[kind] : empty;
 }
 
 bool World::Usable(Component* c, bool includeInactive) {
@@ -383,7 +394,7 @@ GameObject* World::FindIncludingInactive(std::string_view name) const {
 void World::NoteMissedName(std::string_view name, std::string_view what, std::string_view under) const {
     {
         std::lock_guard lock(missedNamesMutex_);
-        if (!missedNames_.emplace(name).second) return;
+        if (missedNames_.contains(name) || !missedNames_.emplace(name).second) return;
     }
     std::string line = "lookup: no " + std::string(what) + " named \"" + std::string(name) + "\"";
     if (!under.empty()) line += " under \"" + std::string(under) + "\"";
@@ -409,6 +420,8 @@ GameObject* World::CloneTree(GameObject* source, std::string name, Transform* pa
     copy->transform.localScale = source->transform.localScale;
     copy->transform.size = source->transform.size;
     map.Add(source->Id(), copy);
+    copy->components_.reserve(source->components_.size());
+    copy->transform.children_.reserve(source->transform.children_.size());
     for (auto& c : source->components_) {
         auto clone = c->Clone();
         Component* raw = clone.get();

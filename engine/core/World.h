@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,7 +17,7 @@ namespace engine {
 
 class World {
 public:
-    static World& Get();
+    static World& Get() { return current_ ? *current_ : Create(); }
     static void Reset();  // a fresh, empty world (tests and start-up)
     World();
     ~World();
@@ -50,14 +49,14 @@ public:
     // The objects of one kind (exact class), in creation order.
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : OfKind(typeid(T)))
+        for (Component* c : OfKind(KindOf<T>()))
             if (Usable(c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : OfKind(typeid(T)))
+        for (Component* c : OfKind(KindOf<T>()))
             if (Usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
@@ -87,6 +86,9 @@ public:
     static constexpr int PERSISTENT_SCENE = -1;
 
 private:
+    static World& Create();
+    static inline World* current_ = nullptr; // asked for on every handle's use: no guard, no call
+
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
@@ -98,7 +100,7 @@ private:
         size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
-    [[nodiscard]] const std::vector<Component*>& OfKind(std::type_index kind) const;
+    [[nodiscard]] const std::vector<Component*>& OfKind(ComponentKind kind) const;
     void AddToNameIndex(GameObject* object);
     void RemoveFromNameIndex(GameObject* object);
     [[nodiscard]] GameObject* FirstNamed(std::string_view name, bool includeInactive) const;
@@ -122,7 +124,7 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<GameObject*> pendingDestroy_;
-    std::unordered_map<std::type_index, std::vector<Component*>> kinds_;
+    std::vector<std::vector<Component*>> kinds_; // by ComponentKind, each in creation order
     // Every live object by name, each list in no particular order.
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     int buildDepth_ = 0;
@@ -132,7 +134,7 @@ private:
     bool behavioursDirty_ = false;
     // A timer's tick may look an object up on its worker thread.
     mutable std::mutex missedNamesMutex_;
-    mutable std::unordered_set<std::string> missedNames_;
+    mutable std::unordered_set<std::string, NameHash, std::equal_to<>> missedNames_;
 };
 
 }  // namespace engine
