@@ -201,20 +201,21 @@ void World::EnableSubtree(GameObject* object, bool enable) {
 }
 
 void World::RunPendingStarts() {
-    std::vector<Ref<Behaviour>> waiting;
-    // Start steps may awaken more behaviours; those start on this pass too.
+    // Start steps may awaken more behaviours; those start on this pass too. The ones still inactive
+    // stay, packed to the front in place: a frame allocates no new list for them.
+    size_t waiting = 0;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Ref<Behaviour> ref = pendingStart_[i];
         Behaviour* b = ref.Get();
         if (!b || b->started_ || b->gameObject->IsDestroyPending()) continue;
         if (!b->IsActiveAndEnabled()) {
-            waiting.push_back(ref);
+            pendingStart_[waiting++] = ref;
             continue;
         }
         b->started_ = true;
         b->Start();
     }
-    pendingStart_ = std::move(waiting);
+    pendingStart_.resize(waiting);
 }
 
 void World::RunUpdates() {
