@@ -279,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"ParentTurned",
                                  {200, 400},
                                  [](Board& b) {
-                                     b.board->transform.localEulerAngles.z =
-                                         90; // the lands now stand one above the other
+                                     // the lands now stand one above the other
+                                     b.board->transform.localEulerAngles.z = 90;
                                      b.board->transform.localPosition = {400, 0, 0};
                                      return b.right;
                                  }},
