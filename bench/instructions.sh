@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per call of one function while a benchmark runs, counted by callgrind: steadier than
-# timings on a shared machine. The benchmark runs briefly (its time under callgrind means nothing).
-# usage: bench/instructions.sh BENCHMARK_FILTER FUNCTION [BUILD_DIR]
+# timings on a shared machine. The benchmark runs briefly (its time under callgrind means nothing):
+# MIN_TIME seconds, 0.01 unless set; more calls average out a first call that fills caches.
+# usage: [MIN_TIME=0.2] bench/instructions.sh BENCHMARK_FILTER FUNCTION [BUILD_DIR]
 #   e.g. bench/instructions.sh BM_DrawListBuildStill 'engine::DrawList::Build()'
 set -euo pipefail
 filter=$1
@@ -10,7 +11,7 @@ build=${3:-build}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect="$function" \
-  "$build/dicesiege_bench" --benchmark_filter="$filter" --benchmark_min_time=0.01 > /dev/null 2>&1
+  "$build/dicesiege_bench" --benchmark_filter="$filter" --benchmark_min_time="${MIN_TIME:-0.01}" > /dev/null 2>&1
 # Collection runs only inside the function, so the summary is its whole cost; its calls are the
 # call lines that follow each call of it in the file.
 python3 - "$out" "$function" <<'PY'

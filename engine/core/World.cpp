@@ -395,7 +395,8 @@ GameObject* World::FindIncludingInactive(std::string_view name) const {
 void World::NoteMissedName(std::string_view name, std::string_view what, std::string_view under) const {
     {
         std::lock_guard lock(missedNamesMutex_);
-        if (missedNames_.contains(name) || !missedNames_.emplace(name).second) return;
+        if (missedNames_.contains(name)) return; // looked up as a view: a repeated miss allocates nothing
+        missedNames_.emplace(name);
     }
     std::string line = "lookup: no " + std::string(what) + " named \"" + std::string(name) + "\"";
     if (!under.empty()) line += " under \"" + std::string(under) + "\"";
