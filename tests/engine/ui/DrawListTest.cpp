@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -186,6 +187,42 @@ TEST_F(DrawListTest, CameraLayerIsPlacedThroughTheCamera) {
     Vec3 world = Camera::Main()->ScreenToWorldPoint({896 + 82.8f, 414, 0});
     EXPECT_NEAR(world.x, 3, 1e-4f);
     EXPECT_NEAR(world.y, 1, 1e-4f);
+}
+
+// Each drawable is placed from its parent's placement handed down the walk: the same place, size and
+// turn as its own transform gives by climbing its parents.
+TEST_F(DrawListTest, PlacementHandedDownMatchesTheTransforms) {
+    struct Level {
+        Vec3 position;
+        float turn;
+        Vec3 scale;
+    };
+    const Level levels[] = {{{900, 400, 0}, 30, {1.5f, 1.5f, 1}},
+                            {{40, -20, 0}, -75, {1, 0.5f, 1}},
+                            {{-12, 8, 0}, 180, {-2, 1, 1}},
+                            {{5, 5, 0}, 0, {1, 1, 1}}};
+    GameObject* parent = Layer("Stage Canvas", 0);
+    std::vector<GameObject*> pictures;
+    for (const Level& level : levels) {
+        GameObject* o = Picture("Part", parent, level.position, {30, 20});
+        o->transform.localEulerAngles.z = level.turn;
+        o->transform.localScale = level.scale;
+        pictures.push_back(o);
+        parent = o;
+    }
+    const std::vector<DrawItem>& items = DrawList::Build();
+    ASSERT_EQ(items.size(), pictures.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        ScreenRect expected = DrawList::RectOf(pictures[i]);
+        EXPECT_EQ(items[i].object, pictures[i]);
+        EXPECT_NEAR(items[i].rect.x, expected.x, 1e-3f);
+        EXPECT_NEAR(items[i].rect.y, expected.y, 1e-3f);
+        EXPECT_NEAR(items[i].rect.w, expected.w, 1e-3f);
+        EXPECT_NEAR(items[i].rect.h, expected.h, 1e-3f);
+        EXPECT_NEAR(items[i].rotation, pictures[i]->transform.WorldRotationZ(), 1e-3f);
+        EXPECT_NEAR(items[i].pixelScale, std::abs(pictures[i]->transform.LossyScale().y), 1e-5f);
+    }
 }
 
 // The list is kept between builds. Whatever changes, the next build and the next touch see the
