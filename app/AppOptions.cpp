@@ -1,14 +1,34 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
+
 #include "app/script/ScriptRunner.h"
+#include "engine/services/Log.h"
+#include "engine/services/Settings.h"
+
+namespace {
+
+// The smallest window the game keeps readable, and a bound well above any screen.
+constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 148, MAX_SIDE = 16384;
+constexpr const char* WINDOW_SIZE_SETTING = "window_size";
+
+bool WholeNumber(std::string_view text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && at == end;
+}
+
+} // namespace
 
 const char* AppUsage() {
     return "usage: dicesiege [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--scene NAME]\n"
+           "                 [--window WxH]\n"
            "  --headless       no window and no audio device (needs --script)\n"
            "  --script FILE    play a game script and exit with its status\n"
            "  --data-dir DIR   where the saves, the analytics file and the log are kept\n"
            "  --seed N         seed of the game's random source\n"
-           "  --scene NAME     start in this scene\n";
+           "  --scene NAME     start in this scene\n"
+           "  --window WxH     the window's size in pixels (headless: the screenshots' size)\n";
 }
 
 bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std::string& error) {
@@ -32,6 +52,14 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
             if (!value(options.dataDir)) return false;
         } else if (arg == "--scene") {
             if (!value(options.scene)) return false;
+        } else if (arg == "--window") {
+            std::string text;
+            if (!value(text)) return false;
+            std::string why;
+            if (!ParseWindowSize(text, options.window, why)) {
+                error = "--window " + why;
+                return false;
+            }
         } else if (arg == "--seed") {
             std::string text;
             if (!value(text)) return false;
@@ -52,4 +80,33 @@ bool ParseAppOptions(int argc, const char* const* argv, AppOptions& options, std
         return false;
     }
     return true;
+}
+
+bool ParseWindowSize(std::string_view text, WindowSize& size, std::string& error) {
+    size_t x = text.find_first_of("xX");
+    int width = 0, height = 0;
+    if (x == std::string_view::npos || !WholeNumber(text.substr(0, x), width) ||
+        !WholeNumber(text.substr(x + 1), height)) {
+        error = "needs a size as WIDTHxHEIGHT (2340x1080), not \"" + std::string(text) + "\"";
+        return false;
+    }
+    if (width < MIN_WIDTH || height < MIN_HEIGHT || width > MAX_SIDE || height > MAX_SIDE) {
+        error = "\"" + std::string(text) + "\" is out of range: from " + std::to_string(MIN_WIDTH) + "x" +
+                std::to_string(MIN_HEIGHT) + " to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE);
+        return false;
+    }
+    size = {width, height};
+    return true;
+}
+
+WindowSize ChosenWindowSize(const AppOptions& options) {
+    if (options.window.Given()) return options.window;
+    std::string text = engine::Settings::Get(WINDOW_SIZE_SETTING, "");
+    WindowSize size;
+    std::string error;
+    if (!text.empty() && !ParseWindowSize(text, size, error)) {
+        engine::Log::Warn(std::string("settings: ") + WINDOW_SIZE_SETTING + " " + error + "; using the default size");
+        return {};
+    }
+    return size;
 }

@@ -35,6 +35,11 @@ void SetUpGame(const AppOptions& options) {
     Random::Seed(options.seed);
     RegisterGameScenes();
     Engine::ClearFrameHooks();
+    AddPlatformFrameHook();
+}
+
+void AddPlatformFrameHook() {
+    using namespace engine;
     Engine::AddFrameHook([](float dt) {
         if (auto* clock = dynamic_cast<FakeClock*>(&Services::Clock())) clock->Advance(dt);
         if (WorkerTimer::DefaultMode() == WorkerTimer::Mode::MANUAL) WorkerTimer::AdvanceManual(dt);
@@ -49,14 +54,18 @@ static void FlushStores() {
 
 int RunGame(const AppOptions& options) {
     SetUpGame(options);
+    AppOptions chosen = options;
+    chosen.window = ChosenWindowSize(options); // the settings are read by now
     int status;
-    if (!options.script.empty()) {
-        auto host = options.headless ? MakeHeadlessHost() : MakeWindowHost();
+    if (!chosen.script.empty()) {
+        auto host = chosen.headless ? MakeHeadlessHost(chosen.window) : MakeWindowHost(chosen.window);
         script::ScriptRunner runner(std::cout, std::cerr, host.get());
-        status = runner.RunFile(options.script);
+        status = runner.RunFile(chosen.script);
     } else {
-        status = RunWindow(options);
+        status = RunWindow(chosen);
     }
     FlushStores();
+    // the timers' threads end here, before the services they read are torn down with the process
+    engine::Engine::Reset();
     return status;
 }

@@ -1,7 +1,10 @@
 #include "audio/AudioLinks.h"
 
+#include "audio/BackGroundSoundController.h"
 #include "audio/CameraShaker.h"
+#include "audio/EffectSoundController.h"
 #include "core/ControllerManager.h"
+#include "core/StageLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -12,4 +15,11 @@ void LinkAudio() {
             shakers.push_back(engine::RefOf(shaker));
         return shakers;
     });
+    // A missing sound player only silences the game.
+    StageLinks::hooks.playSound = [](std::string_view soundName) {
+        if (EffectSoundController* effects = EffectSoundController::instance.Get()) effects->PlaySoundByName(soundName);
+    };
+    StageLinks::hooks.stopMusic = [](std::string_view musicName) {
+        if (BackGroundSoundController* music = BackGroundSoundController::instance.Get()) music->StopPlay(musicName);
+    };
 }

@@ -378,16 +378,16 @@ void Block::HandleTutorialTurn() {
 }
 
 // Rewards of special lands (sweeps, dice, item slots) belong to the special land rewards.
-void Block::GetSpecialBlockReward() {}
+void Block::GetSpecialBlockReward() { StageLinks::GetSpecialBlockReward(*this); }
 
 void Block::GetItemReward() { StageLinks::GetItemReward(*this); }
 
-// The land information (tooltips) is built on these; a land without a tooltip skips them all.
-void Block::SetTooltipInfo() {}
-void Block::ToggleTooltip() {}
-void Block::ShowTooltip() {}
-void Block::CloseTooltip() {}
-void Block::HideTooltip() {}
+// The land information (tooltips) lives with the special lands; a land without a tooltip skips them all.
+void Block::SetTooltipInfo() { StageLinks::SetTooltipInfo(*this); }
+void Block::ToggleTooltip() { StageLinks::ToggleTooltip(*this); }
+void Block::ShowTooltip() { StageLinks::ShowTooltip(*this); }
+void Block::CloseTooltip() { StageLinks::CloseTooltip(*this); }
+void Block::HideTooltip() { StageLinks::HideTooltip(*this); }
 
 int Block::GetTutorialBlocksValue(int x, int y) {
     static constexpr int VALUES[3][3] = {

@@ -75,6 +75,8 @@ struct Constants {
         static constexpr std::string_view TUTORIAL_COMPLETE = "TUTORIAL_COMPLETE";
         static constexpr std::string_view LEVEL_PARAM = "level";
     };
+    // Hearts come back by themselves up to this count; grants may go beyond it.
+    static constexpr int HEART_MAX_CHARGE_COUNT = 5;
     // The turn counter reads as the count followed by this word ("3턴").
     static constexpr std::string_view TURN_SUFFIX = "턴";
     struct SCENE_NAME {

@@ -23,6 +23,13 @@ struct StageHooks {
 
     std::string (*chosenItemType)() = nullptr;
     void (*getItemReward)(Block& block) = nullptr;
+    void (*getSpecialBlockReward)(Block& block) = nullptr;
+
+    void (*setTooltipInfo)(Block& block) = nullptr;
+    void (*toggleTooltip)(Block& block) = nullptr;
+    void (*showTooltip)(Block& block) = nullptr;
+    void (*closeTooltip)(Block& block) = nullptr;
+    void (*hideTooltip)(Block& block) = nullptr;
 
     void (*updateFactor01)() = nullptr;
     void (*updateFactor02)() = nullptr;
@@ -61,6 +68,15 @@ public:
     // The board item being aimed ("GOLD_MINE", "EXPLOSIVE_WAREHOUSE"), "" when none.
     [[nodiscard]] static std::string ChosenItemType() { return hooks.chosenItemType ? hooks.chosenItemType() : ""; }
     static void GetItemReward(Block& block) { Call(hooks.getItemReward, block); }
+    // What a taken special land gives: board and dice effects, or an item in a slot.
+    static void GetSpecialBlockReward(Block& block) { Call(hooks.getSpecialBlockReward, block); }
+
+    // A land's tooltip: filled from its type, opened and closed by touch, closed by the dice, hidden by pause.
+    static void SetTooltipInfo(Block& block) { Call(hooks.setTooltipInfo, block); }
+    static void ToggleTooltip(Block& block) { Call(hooks.toggleTooltip, block); }
+    static void ShowTooltip(Block& block) { Call(hooks.showTooltip, block); }
+    static void CloseTooltip(Block& block) { Call(hooks.closeTooltip, block); }
+    static void HideTooltip(Block& block) { Call(hooks.hideTooltip, block); }
 
     // Results counters: perfect hits, captures, turns; and the stars at the win.
     static void UpdateFactor01() { Call(hooks.updateFactor01); }

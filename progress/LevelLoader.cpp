@@ -1,7 +1,9 @@
 #include "progress/LevelLoader.h"
 
+#include "audio/BackGroundSoundController.h"
 #include "core/BlockController.h"
 #include "core/Constants.h"
+#include "economy/NewHeartController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
@@ -12,6 +14,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "progress/FlowLinks.h"
 
 namespace {
 using Key = Constants::PREFERENCE_KEY;
@@ -49,15 +52,24 @@ int LevelLoader::NextStageNumber(int stage) {
     return stage < MAX_STAGE_NUMBER ? stage + 1 : InFirstRoundOfCycle(stage) + 1;
 }
 
-// Background music and the layout controller's start-button and heart-use looks join these moves
-// once those controllers are in the game; until then their steps are skipped.
+// The layout controller's start-button and heart-use looks join these moves once that controller is
+// in the game; until then their steps are skipped.
 void LevelLoader::Awake() {
-    engine::GameObject* canvas = engine::World::Get().FindIncludingInactive(MAIN_CANVAS);
+    engine::World& world = engine::World::Get();
+    newHeartController = engine::RefOf(world.FindObjectOfType<NewHeartController>());
+    engine::GameObject* canvas = world.FindIncludingInactive(MAIN_CANVAS);
     mainCanvas = canvas ? canvas->Handle() : engine::Ref<engine::GameObject>();
     engine::SceneManager& scenes = engine::SceneManager::Get();
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
     currentLevelNumber = PlayableStageNumber(engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0));
+    // A stage asks for the stage music alone: asking for the menu music first would stop the stage
+    // music and start it over at every replay and every next stage.
+    if (BackGroundSoundController* music = BackGroundSoundController::instance.Get()) {
+        bool stage = currentSceneName == Scene::LEVEL || currentSceneName == Scene::TUTORIAL;
+        using Bgm = BackGroundSoundController::BGM_NAME;
+        music->StartPlay(stage ? Bgm::GAME_BGM : Bgm::MAIN_BGM);
+    }
     if (currentSceneIndex == 0) StartCoroutine(LoadSceneAfterWaiting());
 }
 
@@ -71,13 +83,19 @@ std::string LevelLoader::GetCurrentSceneName() const { return engine::SceneManag
 void LevelLoader::LoadNextScene() { engine::SceneManager::Get().LoadScene(currentSceneIndex + 1); }
 
 void LevelLoader::LoadClickedMap(int levelNumber) {
+    if (isLoadingStage) return;
+    clickedLevelNumber = levelNumber;
     std::string_view target = Scene::TUTORIAL;
-    if (levelNumber != 1) {
+    if (levelNumber == 1) {
+        // the tutorial never costs a heart
+        FlowLinks::DeactiveStartButton();
+    } else {
         if (!CanUseHeart()) return;
+        HoldButtonsForHeartUse();
         target = Scene::LEVEL;
     }
     FadeInMainCanvas();
-    StartCoroutine(LoadStageAfterWindow(levelNumber, std::string(target)));
+    StartStageLoad(levelNumber, std::string(target));
 }
 
 void LevelLoader::OnClickLoadNextLevel() {
@@ -87,8 +105,9 @@ void LevelLoader::OnClickLoadNextLevel() {
 
 // The next stage is always a "Level", also after the tutorial.
 void LevelLoader::LoadNextLevel() {
-    if (!CanUseHeart()) return;
-    StartCoroutine(LoadStageAfterWindow(NextStageNumber(currentLevelNumber), std::string(Scene::LEVEL)));
+    if (isLoadingStage || !CanUseHeart()) return;
+    HoldButtonsForHeartUse();
+    StartStageLoad(NextStageNumber(currentLevelNumber), std::string(Scene::LEVEL));
 }
 
 void LevelLoader::LoadCurrentScene() {
@@ -98,8 +117,14 @@ void LevelLoader::LoadCurrentScene() {
         engine::SceneManager::Get().LoadScene(currentSceneName);
         return;
     }
-    if (!CanUseHeart()) return;
-    StartCoroutine(LoadStageAfterWindow(currentLevelNumber, currentSceneName));
+    if (isLoadingStage) return;
+    if (!CanUseHeart()) {
+        // so that the no-heart panel is seen
+        FlowLinks::HidePauseScreen();
+        return;
+    }
+    HoldButtonsForHeartUse();
+    StartStageLoad(currentLevelNumber, currentSceneName);
 }
 
 void LevelLoader::LoadMapScene() {
@@ -114,6 +139,11 @@ void LevelLoader::LoadHomeScene() { engine::SceneManager::Get().LoadScene(START_
 
 void LevelLoader::QuitGame() { engine::Engine::RequestQuit(); }
 
+void LevelLoader::StartStageLoad(int levelNumber, std::string sceneName) {
+    isLoadingStage = true;
+    StartCoroutine(LoadStageAfterWindow(levelNumber, std::move(sceneName)));
+}
+
 // The number is written at the very end so that a scene left during the window keeps the old one.
 engine::Routine LevelLoader::LoadStageAfterWindow(int levelNumber, std::string sceneName) {
     co_await engine::Wait(LOAD_WINDOW);
@@ -121,8 +151,15 @@ engine::Routine LevelLoader::LoadStageAfterWindow(int levelNumber, std::string s
     engine::SceneManager::Get().LoadScene(sceneName);
 }
 
-// Every stage is free to enter while the game has no hearts.
-bool LevelLoader::CanUseHeart() const { return true; }
+bool LevelLoader::CanUseHeart() {
+    NewHeartController* hearts = newHeartController.Get();
+    return !hearts || hearts->CanUseHeart();
+}
+
+void LevelLoader::HoldButtonsForHeartUse() {
+    FlowLinks::DeactiveStartButton();
+    FlowLinks::ActiveHeartUseAnimation();
+}
 
 void LevelLoader::FadeInMainCanvas() {
     engine::GameObject* canvas = mainCanvas.Get();

@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/routine/Routine.h"
 
+class NewHeartController;
+
 class LevelLoader : public engine::Behaviour {
     ENGINE_COMPONENT(LevelLoader)
 public:
@@ -14,6 +16,12 @@ public:
     int currentSceneIndex = -1;
     int currentLevelNumber = 0;
     bool goingToNextLevel = false;
+    // Looked up at creation; without one every stage is free to enter.
+    engine::Ref<NewHeartController> newHeartController;
+    // The stage last asked for on the map: entered again once an advert paid for its heart.
+    int clickedLevelNumber = 0;
+    // A stage is loading after its heart was taken: a second tap in the window takes no second heart.
+    bool isLoadingStage = false;
 
     // The scene's "Main Canvas", faded in before a stage loads.
     static inline engine::Ref<engine::GameObject> mainCanvas;
@@ -51,7 +59,11 @@ public:
 private:
     engine::Routine LoadSceneAfterWaiting();
     // Writes the stage number and loads the scene once the window is over.
+    void StartStageLoad(int levelNumber, std::string sceneName);
     engine::Routine LoadStageAfterWindow(int levelNumber, std::string sceneName);
-    [[nodiscard]] bool CanUseHeart() const;
+    // Takes a heart, or refuses (the heart controller shows the no-heart panel).
+    [[nodiscard]] bool CanUseHeart();
+    // The buttons stop reacting and the heart-use animation plays while the next scene loads.
+    static void HoldButtonsForHeartUse();
     void FadeInMainCanvas();
 };

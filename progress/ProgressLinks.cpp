@@ -2,6 +2,7 @@
 
 #include "core/ControllerManager.h"
 #include "core/StageLinks.h"
+#include "economy/EconomyLinks.h"
 #include "engine/core/World.h"
 #include "progress/LevelLoader.h"
 #include "progress/StorageController.h"
@@ -33,4 +34,31 @@ void LinkProgress() {
         StorageController::SaveBlocksType(level, types);
         StorageController::SaveBlocksText(level, texts);
     };
+
+    EconomyLinks::Hooks& economy = EconomyLinks::hooks;
+    economy.isGoingToNextLevel = [] {
+        LevelLoader* loader = TheLevelLoader();
+        return loader && loader->GetIsGoingToNextLevel();
+    };
+    economy.setIsGoingToNextLevel = [](bool isGoingToNextLevel) {
+        if (LevelLoader* loader = TheLevelLoader()) loader->SetIsGoingToNextLevel(isGoingToNextLevel);
+    };
+    economy.loadNextLevel = [] {
+        if (LevelLoader* loader = TheLevelLoader()) loader->LoadNextLevel();
+    };
+    economy.loadCurrentScene = [] {
+        if (LevelLoader* loader = TheLevelLoader()) loader->LoadCurrentScene();
+    };
+    // Until the map has a controller of its own, the loader remembers the stage tapped on it.
+    economy.onClickMap = [] {
+        if (LevelLoader* loader = TheLevelLoader(); loader && loader->clickedLevelNumber > 0)
+            loader->LoadClickedMap(loader->clickedLevelNumber);
+    };
+    economy.loadDiamondAmount = [] {
+        // a first start has none: the wallet holds 0
+        return StorageController::IsKeyExists(StorageController::STORAGE_KEY::DIAMOND_AMOUNT)
+                   ? StorageController::LoadDiamondAmount()
+                   : 0;
+    };
+    economy.saveDiamondAmount = [](int targetAmount) { StorageController::SaveDiamondAmount(targetAmount); };
 }

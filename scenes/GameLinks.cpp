@@ -1,4 +1,5 @@
 #include "audio/AudioLinks.h"
+#include "economy/EconomyLinks.h"
 #include "progress/ProgressLinks.h"
 #include "scenes/Scenes.h"
 #include "shops/ShopsLinks.h"
@@ -6,6 +7,7 @@
 
 void LinkGame() {
     LinkAudio();
+    LinkEconomy();
     LinkProgress();
     LinkSpecial();
     LinkShops();

@@ -1,5 +1,6 @@
 // The stage scene: the board on the left; gold, gauge, dice and re-roll on the right; overlays on top.
 #include <string>
+#include <string_view>
 
 #include "audio/CameraShaker.h"
 #include "core/AttackGageDisplay.h"
@@ -10,12 +11,16 @@
 #include "core/DiceController.h"
 #include "core/LevelController.h"
 #include "core/ResetDiceController.h"
+#include "economy/AdsController.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
+#include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundKit.h"
+#include "scenes/StageItemsScene.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
 #include "shops/PopupController.h"
@@ -37,9 +42,24 @@ constexpr float TUTORIAL_BOARD_SCALE = 1.5f;  // its three lands would look lost
 // Above every resting land, below the lands an aimed item lifts (20) and the effect captions (30).
 constexpr int STAMP_ORDER = 10;
 
+// A land's picture is drawn at this scale of its own units, in which the castle's code sizes its picture 68 x 68
+// and moves it up and to the right: so the castle stays inside its own cell, clear of its neighbours' numbers.
+constexpr float PICTURE_SCALE = 40.0f / 68;
+constexpr float CASTLE_MARKER = 64; // the ring around the castle once it can be attacked
+
+// Where a land's number sits, and the plate under it, clear of the emblem above.
+constexpr Vec3 NUMBER_AT = {0, -8, 0};
+constexpr float EMBLEM_Y = 10, EMBLEM = 22;
+constexpr float PLATE_HEIGHT = 17, PLATE_PADDING = 7, PLATE_PER_DIGIT = 11;
+constexpr float PLATE_RISE = 1; // digits stand a little above the middle of their text box
+
 const Color INK = Color::Rgba(60, 40, 30);
-const Color LAND_NUMBER = Color::Rgba(120, 110, 100);
+const Color LAND_NUMBER = Color::Rgba(72, 62, 54);
 const Color DIM = Color::Rgba(0, 0, 0, 150);
+
+// The stage background's two mats end and start at x 880 and 990: the pause button sits between them.
+constexpr float PAUSE_X = (880 + 990) / 2.0f;
+constexpr float PAUSE_SIZE = 80;
 
 // Centres the board on the mat for its width, and sizes it by its width on the stage. It starts before the board,
 // so the lands already stand in their places when they record their positions.
@@ -75,6 +95,94 @@ public:
     }
 };
 
+// The colour of each tile where its number sits, as drawn.
+struct NumberGround {
+    const char* picture;
+    Color colour;
+};
+const NumberGround NUMBER_GROUNDS[] = {
+    {"blockImage", Color::Rgba(205, 197, 184)},
+    {"destroyableBlockImage", Color::Rgba(255, 232, 180)},
+    {"lastBlockNormal", Color::Rgba(91, 55, 120)},
+    {"mineBackgroundImage", Color::Rgba(240, 220, 165)},
+    {"dungeonBackgroundImage", Color::Rgba(68, 51, 55)},
+    {"armyBackgroundImage", Color::Rgba(216, 219, 226)},
+    {"horizontalBackgroundImage", Color::Rgba(216, 215, 243)},
+    {"verticalBackgroundImage", Color::Rgba(210, 223, 243)},
+    {"bombBackgroundImage", Color::Rgba(227, 212, 234)},
+    {"wizardBackgroundImage", Color::Rgba(229, 209, 242)},
+    {"relicsBackgroundImage", Color::Rgba(204, 227, 230)},
+    {"clearLandImage", Color::Rgba(140, 200, 105)},
+    {"clearLandOccupiedImage", Color::Rgba(140, 200, 105)},
+};
+const Color UNKNOWN_GROUND = Color::Rgba(128, 128, 128);
+// A number needs 4.5 : 1 against what lies under it; the margins cover the shading of the tiles.
+constexpr double READS_WITHOUT_PLATE = 5;
+constexpr double READS_ON_PLATE = 4.75;
+
+// A plate under a land's number wherever the number would not read on the tile: the colours of the numbers
+// come with the land types, the tiles with the land's state, and not every pair reads well.
+class NumberPlate : public engine::Behaviour {
+    ENGINE_COMPONENT(NumberPlate)
+public:
+    void Start() override {
+        fitted_ = false;
+        Fit();
+    }
+    void Update() override { Fit(); }
+
+    // The tile's own colour, darkened (or lightened, under a dark number) just enough for the number to read;
+    // black or white when nothing less will do.
+    static Color PlateFor(Color number, Color ground) {
+        const Color black(0, 0, 0, 1), white = Color::White();
+        bool darken = ContrastRatio(number, black) >= ContrastRatio(number, white);
+        for (int step = 0; step <= 50; ++step) {
+            float k = 1 - float(step) / 50;
+            Color plate = darken ? Color(ground.r * k, ground.g * k, ground.b * k, 1) : engine::Lerp(white, ground, k);
+            if (ContrastRatio(number, plate) >= READS_ON_PLATE) return plate;
+        }
+        return darken ? black : white;
+    }
+
+private:
+    template <class T>
+    T* Part(const char* name) const {
+        engine::Transform* part = transform().Find(name);
+        return part ? part->gameObject->GetComponent<T>() : nullptr;
+    }
+
+    void Fit() {
+        auto* number = Part<engine::Text>("Block Text");
+        auto* plate = Part<engine::Image>("Number Plate");
+        if (!number || !plate) return;
+        bool shown =
+            number->enabled && number->gameObject->ActiveSelf() && !number->text.empty() && number->color.a > 0.5f;
+        std::string_view tile = "blockImage";
+        if (auto* background = Part<engine::Image>("Background Image");
+            background && background->enabled && background->color.a > 0.5f && !background->ShownSprite().empty())
+            tile = background->ShownSprite();
+        Color ground = UNKNOWN_GROUND;
+        for (const NumberGround& g : NUMBER_GROUNDS)
+            if (tile == g.picture) ground = g.colour;
+        Color opaque(number->color.r, number->color.g, number->color.b, 1);
+        size_t digits = shown ? number->text.size() : 0;
+        if (fitted_ && opaque == fittedNumber_ && ground == fittedGround_ && digits == fittedDigits_) return;
+        fitted_ = true;
+        fittedNumber_ = opaque;
+        fittedGround_ = ground;
+        fittedDigits_ = digits;
+        plate->enabled = shown && ContrastRatio(opaque, ground) < READS_WITHOUT_PLATE;
+        if (!plate->enabled) return;
+        plate->color = PlateFor(opaque, ground);
+        plate->transform().size = {PLATE_PADDING + PLATE_PER_DIGIT * float(digits), PLATE_HEIGHT};
+    }
+
+    // what the plate was last fitted to
+    bool fitted_ = false;
+    Color fittedNumber_, fittedGround_;
+    size_t fittedDigits_ = 0;
+};
+
 GameObject* BuildLandTemplate(GameObject* board) {
     GameObject* land = Node(board, "Block", {0, 0, 0}, {LAND, LAND});
     auto* block = land->AddComponent<Block>();
@@ -85,13 +193,19 @@ GameObject* BuildLandTemplate(GameObject* board) {
     Picture(land, "Land Tile", "blockImage", {0, 0, 0}, {LAND, LAND});
     engine::Image* wrapper = Picture(land, "Background Image Wrapper", "", {0, 0, 0}, {LAND + 8, LAND + 8});
     wrapper->gameObject->SetActive(false);
-    engine::Image* background = Picture(land, "Background Image", "", {0, 0, 0}, {LAND, LAND}, Color::White(), true);
+    engine::Image* background = Picture(land, "Background Image", "", {0, 0, 0},
+                                        {LAND / PICTURE_SCALE, LAND / PICTURE_SCALE}, Color::White(), true);
+    background->transform().localScale = {PICTURE_SCALE, PICTURE_SCALE, 1};
     background->gameObject->AddComponent<engine::Button>();
     auto* backgroundAnimator = background->gameObject->AddComponent<engine::Animator>();
-    engine::Image* emblem = Picture(land, "Special Block Image", "", {0, 9, 0}, {26, 26});
-    engine::Text* number = Label(land, "Block Text", "0", {0, -6, 0}, {LAND, 24}, 18, LAND_NUMBER);
+    engine::Image* emblem = Picture(land, "Special Block Image", "", {0, EMBLEM_Y, 0}, {EMBLEM, EMBLEM});
+    engine::Image* plate = Picture(land, "Number Plate", "numberPlate", NUMBER_AT + Vec3{0, PLATE_RISE, 0},
+                                   {PLATE_PADDING + 2 * PLATE_PER_DIGIT, PLATE_HEIGHT});
+    plate->enabled = false;
+    land->AddComponent<NumberPlate>();
+    engine::Text* number = Label(land, "Block Text", "0", NUMBER_AT, {LAND, 24}, 18, LAND_NUMBER);
     number->bold = true;
-    engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {76, 76});
+    engine::Image* oval = Picture(land, "Last Block Oval", "lastBlockOval", {0, 0, 0}, {CASTLE_MARKER, CASTLE_MARKER});
     oval->gameObject->SetActive(false);
 
     // The perfect-hit stamp, asleep until a perfect hit shows one of the eleven captions on it. It stays on the
@@ -173,6 +287,9 @@ engine::Text* Counter(GameObject* parent, const std::string& panelName, const st
 
 void BuildLevel() {
     LinkGame();
+    soundkit::AddSoundPlayers();
+    AddWallets();
+    AddAdsController();
     GameObject* loaderObject = Node(nullptr, "Level Loader");
     auto* loader = loaderObject->AddComponent<LevelLoader>();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
@@ -241,13 +358,14 @@ void BuildLevel() {
     FadeGroup(intro->gameObject, 1, false, false);
     Label(intro->gameObject, "Stage Number", "Stage", {0, 0, 0}, {600, 140}, 80, Color::White());
 
-    // The no-dice-no-coin screen; the advert button is wired with the adverts
+    // The no-dice-no-coin screen; its advert rolls the dice anew
     GameObject* noDice = ScreenCanvas("No Dice No Coin Screen", 50);
     noDice->AddComponent<NoDiceNoCoinController>();
     Picture(noDice, "No Dice No Coin Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
     Picture(noDice, "No Dice No Coin Panel", "popupPanel", {W / 2, H / 2, 0}, {720, 420});
     Label(noDice, "No Dice No Coin Text", "주사위도 골드도 없어요!", {W / 2, H / 2 + 90, 0}, {660, 80}, 40, INK);
-    PressButton(noDice, "Dice Ad Button", "adButton", {W / 2, H / 2 - 90, 0}, {420, 110});
+    PressButton(noDice, "Dice Ad Button", "adButton", {W / 2, H / 2 - 90, 0}, {420, 110},
+                PlayAdsFor(AdsController::AD_REWARD_TYPE::GET_ALL_DICES));
 
     // Labels of the stage's end
     GameObject* results = ScreenCanvas("Result Canvas", 70);
@@ -263,7 +381,8 @@ void BuildLevel() {
     auto* pause = pauseObject->AddComponent<PauseController>();
     engine::Ref<PauseController> pauseRef = engine::RefOf(pause);
     GameObject* topBar = ScreenCanvas("Top Canvas", 60);
-    PressButton(topBar, "Pause Button", "pauseButton", {W - 70, H - 70, 0}, {88, 88}, [pauseRef] {
+    // between the two mats, clear of both
+    PressButton(topBar, "Pause Button", "pauseButton", {PAUSE_X, H - 66, 0}, {PAUSE_SIZE, PAUSE_SIZE}, [pauseRef] {
         if (PauseController* p = pauseRef.Get()) p->ShowScreen();
     });
     GameObject* pauseCanvas = ScreenCanvas("Pause Canvas", 100);
@@ -286,6 +405,8 @@ void BuildLevel() {
     pauseButton("Home Button", "homeButton", -200, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
     });
+    PressButton(pauseCanvas, "Settings Button", "settingsButtonImage", {W / 2 + 250, H / 2 + 250, 0}, {80, 80},
+                soundkit::AddSettingsPanel());
     pause->PauseCanvas = pauseCanvas->Handle();
     pause->stageText = stageText->gameObject->Handle();
 
@@ -299,6 +420,8 @@ void BuildLevel() {
     PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 - 80, 0}, {240, 84},
                 [] { PopupController::ToggleNoDiamondPopup(false); });
     noDiamond->SetActive(false);
+
+    BuildStageItems({landTemplate, boardArea, board, rightArea});
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();

@@ -3,8 +3,10 @@
 
 #include "progress/LevelLoader.h"
 #include "progress/StartUIController.h"
+#include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundKit.h"
 
 using namespace scenekit;
 
@@ -28,7 +30,10 @@ LevelLoader* AddLevelLoader() { return Node(nullptr, "Level Loader")->AddCompone
 
 void BuildFirstScreen() {
     LinkGame();
+    soundkit::AddSoundPlayers();
     AddLevelLoader()->timeToWait = 2;
+    // the advertising service starts with the app, so a video is ready by the first stage
+    AddAdsController();
     GameObject* canvas = ScreenCanvas("Main Canvas", 0);
     Picture(canvas, "Background", "bg_splash", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
     Label(canvas, "Title", "주사위 공성전", {CX, CY, 0}, {900, 160}, 96, INK);
@@ -36,6 +41,7 @@ void BuildFirstScreen() {
 
 void BuildStartScreen() {
     LinkGame();
+    soundkit::AddSoundPlayers();
     AddLevelLoader();
     auto* startUi = Node(nullptr, "Start UI Controller")->AddComponent<StartUIController>();
     startUi->startButtonLoadingImage = "startButtonLoadingImage";
@@ -48,18 +54,23 @@ void BuildStartScreen() {
         if (StartUIController* s = startUiRef.Get()) s->ClickStartButton();
     });
     PressButton(canvas, "Settings Button", "settingsButtonImage", {LAYOUT_WIDTH - 80.0f, LAYOUT_HEIGHT - 80.0f, 0},
-                {96, 96});
+                {96, 96}, soundkit::AddSettingsPanel());
 }
 
 // A plain page of the twenty first stages, until the scrolling stage map takes its place.
 void BuildMapSystem() {
     LinkGame();
+    soundkit::AddSoundPlayers();
+    AddWallets();
+    AddAdsController();
     LevelLoader* loader = AddLevelLoader();
     engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
 
     GameObject* map = ScreenCanvas("Map Canvas", 0);
     Picture(map, "Background", "mapViewImage", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
     Label(map, "Map Title", "스테이지 선택", {CX, LAYOUT_HEIGHT - 70.0f, 0}, {700, 90}, 56, INK);
+    PressButton(map, "Settings Button", "settingsButtonImage", {LAYOUT_WIDTH - 80.0f, LAYOUT_HEIGHT - 80.0f, 0},
+                {96, 96}, soundkit::AddSettingsPanel());
     GameObject* page = Node(map, "Page 1", {CX, 0, 0});
     for (int n = 1; n <= MAP_FLAGS; ++n) {
         int column = (n - 1) % FLAGS_PER_ROW;

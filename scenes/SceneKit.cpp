@@ -1,5 +1,8 @@
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "scenes/Scenes.h"
 
 namespace scenekit {
@@ -59,6 +62,19 @@ engine::Canvas* Layer(GameObject* object, int sortingOrder, bool overrideSorting
     c->sortingOrder = sortingOrder;
     c->overrideSorting = overrideSorting;
     return c;
+}
+
+static double Luminance(Color c) {
+    auto linear = [](float channel) {
+        double v = std::clamp(double(channel), 0.0, 1.0);
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double ContrastRatio(Color a, Color b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace scenekit

@@ -35,4 +35,7 @@ engine::CanvasGroup* FadeGroup(GameObject* object, float alpha = 1, bool interac
 // A nested drawing layer on the object.
 engine::Canvas* Layer(GameObject* object, int sortingOrder, bool overrideSorting = true);
 
+// How far apart two colours read, as the WCAG contrast ratio counts it: 1 (the same) to 21 (black on white).
+[[nodiscard]] double ContrastRatio(Color a, Color b);
+
 }  // namespace scenekit

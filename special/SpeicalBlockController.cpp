@@ -5,6 +5,7 @@
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/Constants.h"
+#include "core/Dice.h"
 #include "core/TextNumber.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -95,6 +96,13 @@ void SpeicalBlockController::IncreaseLastBlockGage() {
     std::string shown = land->GetBlockValue();
     if (shown.empty()) return;
     land->SetBlockValue(TextNumber::Format(TextNumber::Parse(shown) + 1));
+}
+
+void SpeicalBlockController::IncreaseDiceNumber(int powerUpGage) {
+    engine::GameObject* hand = engine::World::Get().FindIncludingInactive(Constants::GAME_OBJECT_NAME::DICES);
+    if (!hand) return;
+    for (Dice* dice : hand->GetComponentsInChildren<Dice>(true))
+        dice->PowerUpDice(powerUpGage == 1 ? 1 : dice->GetCurrentNumber());
 }
 
 [[maybe_unused]] static const bool speicalBlockControllerStaticsRegistered =

@@ -38,6 +38,9 @@ public:
     static void PlaceSpecialBlockRandomly(int speicalBlockCount, int createdSpeicalBlockCount,
                                           const std::vector<Block*>& blocks, int typeIndex);
     void IncreaseLastBlockGage();
+    // The dice half of the mercenary (1: every die +1) and wizard (2: every die doubled) items, used
+    // dice included: their numbers are rolled anew before they count again.
+    static void IncreaseDiceNumber(int powerUpGage);
 
     // The counts back to their start values (a fresh run).
     static void ResetCounts();

@@ -11,10 +11,8 @@
 namespace audio {
 
 namespace {
-constexpr const char* EXTENSIONS[] = {".ogg", ".wav", ".mp3", ".flac"};
-
 int MixVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-}  // namespace
+} // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Start(const std::filesystem::path& soundDir) {
     std::unique_ptr<MixerAudioBackend> mixer(new MixerAudioBackend(soundDir));
@@ -53,72 +51,70 @@ void MixerAudioBackend::OpenDevice() {
 }
 
 void MixerAudioBackend::Poll() {
-    if (state_ != State::Opening || !opened_.load(std::memory_order_acquire)) return;
-    if (opener_.joinable()) opener_.join();
-    if (!deviceOk_) {
-        state_ = State::Failed;
-        engine::Log::Info("audio: sound is off: " + deviceError_);
-        return;
+    if (state_ == State::Opening && opened_.load(std::memory_order_acquire)) {
+        if (opener_.joinable()) opener_.join();
+        if (!deviceOk_) {
+            state_ = State::Failed;
+            engine::Log::Info("audio: sound is off: " + deviceError_);
+            return;
+        }
+        TakeDevice();
     }
+    if (state_ == State::Ready && musicWaiting_) StartMusic();
+}
+
+void MixerAudioBackend::TakeDevice() {
     state_ = State::Ready;
-    if (musicVoice_ && !musicClip_.empty()) StartMusic(musicClip_, musicVolume_);
+    DeviceFormat device;
+    Uint16 format = AUDIO_S16SYS;
+    if (Mix_QuerySpec(&device.rate, &format, &device.channels) == 0)
+        engine::Log::Warn(std::string("audio: the device does not say its format: ") + Mix_GetError());
+    device.format = format;
+    // effects take any channel but the music's
+    Mix_ReserveChannels(MUSIC_CHANNELS);
+    clips_ = std::make_unique<ClipLibrary>(soundDir_);
+    clips_->Start(device);
+    if (musicVoice_) StartMusic();
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     if (opener_.joinable()) opener_.join();
     if (!deviceOk_) return;
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [clip, chunk] : chunks_)
-        if (chunk) Mix_FreeChunk(chunk);
+    clips_.reset();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::filesystem::path MixerAudioBackend::FileOf(const std::string& clip) const {
-    std::error_code ec;
-    for (const char* ext : EXTENSIONS) {
-        std::filesystem::path file = soundDir_ / (clip + ext);
-        if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
-    return {};
+void MixerAudioBackend::WaitForClips() {
+    if (clips_) clips_->WaitIdle();
+    Poll();
 }
 
-void MixerAudioBackend::WarnMissing(const std::string& clip) {
-    if (warned_.insert(clip).second)
-        engine::Log::Warn("audio: no sound file for \"" + clip + "\" in " + soundDir_.string());
+void MixerAudioBackend::FadeOutMusic() {
+    // the mixer will not fade out a music still at its very start (silent): that one just stops
+    if (musicChannel_ >= 0 && Mix_FadeOutChannel(musicChannel_, FADE_MS) == 0) Mix_HaltChannel(musicChannel_);
+    musicChannel_ = -1;
+    musicWaiting_ = false;
 }
 
-Mix_Chunk* MixerAudioBackend::Chunk(const std::string& clip) {
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end()) return it->second;
+void MixerAudioBackend::StartMusic() {
     Mix_Chunk* chunk = nullptr;
-    std::filesystem::path file = FileOf(clip);
-    if (file.empty()) {
-        WarnMissing(clip);
-    } else if (!(chunk = Mix_LoadWAV(file.c_str()))) {
-        engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
+    ClipLibrary::Status status = clips_->Find(musicClip_, chunk);
+    musicWaiting_ = status == ClipLibrary::Status::Pending;
+    if (status != ClipLibrary::Status::Ready) return;
+    // the music channel that is free, or else the one still fading out
+    int channel = 0;
+    for (int c = 0; c < MUSIC_CHANNELS; ++c)
+        if (!Mix_Playing(c)) channel = c;
+    if (Mix_Playing(channel)) {
+        for (int c = 0; c < MUSIC_CHANNELS; ++c)
+            if (Mix_FadingChannel(c) == MIX_FADING_OUT) channel = c;
+        Mix_HaltChannel(channel);
     }
-    chunks_[clip] = chunk;
-    return chunk;
-}
-
-void MixerAudioBackend::StartMusic(const std::string& clip, float volume) {
-    if (!music_ || clip != musicClip_) {
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        music_ = nullptr;
-        std::filesystem::path file = FileOf(clip);
-        if (file.empty()) WarnMissing(clip);
-        else if (!(music_ = Mix_LoadMUS(file.c_str())))
-            engine::Log::Warn("audio: cannot read " + file.string() + ": " + Mix_GetError());
-    }
-    musicClip_ = clip;
-    if (music_) {
-        Mix_VolumeMusic(MixVolume(volume));
-        Mix_PlayMusic(music_, -1);
-    }
+    // the fade rises to the channel's volume
+    Mix_Volume(channel, MixVolume(musicVolume_));
+    if (Mix_FadeInChannel(channel, chunk, -1, FADE_MS) == channel) musicChannel_ = channel;
 }
 
 int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
@@ -126,16 +122,18 @@ int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
     if (clip.empty()) return 0;
     int voice = nextVoice_++;
     if (loop) {
-        // one music stream: a new loop replaces the old one
+        // one music at a time: a new loop takes over from the old one
+        if (state_ == State::Ready) FadeOutMusic();
         musicVoice_ = voice;
+        musicClip_ = clip;
         musicVolume_ = volume;
-        if (state_ == State::Ready) StartMusic(clip, volume);
-        else musicClip_ = clip;
+        if (state_ == State::Ready) StartMusic();
         return voice;
     }
     if (state_ != State::Ready) return voice;
-    Mix_Chunk* chunk = Chunk(clip);
-    if (!chunk) return voice;
+    Mix_Chunk* chunk = nullptr;
+    // an effect asked for before its clip is decoded (only in the first moments) is not heard
+    if (clips_->Find(clip, chunk) != ClipLibrary::Status::Ready) return voice;
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0 && channel < CHANNELS) {
         Mix_Volume(channel, MixVolume(volume));
@@ -147,12 +145,12 @@ int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
 void MixerAudioBackend::Stop(int voice) {
     if (voice == 0) return;
     if (voice == musicVoice_) {
-        if (state_ == State::Ready) Mix_HaltMusic();
+        if (state_ == State::Ready) FadeOutMusic();
         musicVoice_ = 0;
         return;
     }
     if (state_ != State::Ready) return;
-    for (int c = 0; c < CHANNELS; ++c)
+    for (int c = MUSIC_CHANNELS; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) {
             Mix_HaltChannel(c);
             channelVoice_[c] = 0;
@@ -162,9 +160,9 @@ void MixerAudioBackend::Stop(int voice) {
 bool MixerAudioBackend::IsPlaying(int voice) const {
     if (voice == 0) return false;
     // a loop plays until stopped, as the game expects of music, even silent or without its file
-    if (voice == musicVoice_) return state_ != State::Ready || !music_ || Mix_PlayingMusic();
+    if (voice == musicVoice_) return true;
     if (state_ != State::Ready) return false;
-    for (int c = 0; c < CHANNELS; ++c)
+    for (int c = MUSIC_CHANNELS; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) return Mix_Playing(c) != 0;
     return false;
 }
@@ -173,11 +171,11 @@ void MixerAudioBackend::SetVolume(int voice, float volume) {
     if (voice == 0) return;
     if (voice == musicVoice_) {
         musicVolume_ = volume;
-        if (state_ == State::Ready) Mix_VolumeMusic(MixVolume(volume));
+        if (state_ == State::Ready && musicChannel_ >= 0) Mix_Volume(musicChannel_, MixVolume(volume));
         return;
     }
     if (state_ != State::Ready) return;
-    for (int c = 0; c < CHANNELS; ++c)
+    for (int c = MUSIC_CHANNELS; c < CHANNELS; ++c)
         if (channelVoice_[c] == voice) Mix_Volume(c, MixVolume(volume));
 }
 

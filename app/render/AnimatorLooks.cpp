@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/EffectLooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
@@ -12,7 +13,8 @@ namespace {
 
 constexpr double CLICKABLE_PULSE = 2.4;  // seconds the castle pulses once it can be attacked
 constexpr double HIT_SHAKE = 0.45;
-constexpr double CAPTION_TIME = 1.1;
+constexpr double CAPTION_TIME = 1.1; // the longest a caption stays when its trigger is never reset
+constexpr double CAPTION_FADE = 0.2;
 constexpr float PI = 3.14159265f;
 
 bool IsCastleState(const std::string& s) {
@@ -41,15 +43,19 @@ void AnimatorLooks::BeginFrame(double now) {
         const engine::GameObject* owner = a->gameObject;
         Memory& m = memory_[Key(owner->Id())];
         if (m.fired != a->FiredTriggers() || m.last != a->LastTrigger()) {
-            bool captionFired = Has(a->FiredTriggers(), "isAnimated") && !Has(m.fired, "isAnimated");
+            bool animated = Has(a->FiredTriggers(), "isAnimated"), wasAnimated = Has(m.fired, "isAnimated");
             if (m.seenFrame != 0 || !a->FiredTriggers().empty()) m.changedAt = now;
-            if (captionFired) m.captionStart = now;
+            if (animated && !wasAnimated) m.captionStart = now;
+            if (!animated && wasAnimated) m.captionEnd = now;
+            m.captionRunning = animated;
             m.fired = a->FiredTriggers();
             m.last = a->LastTrigger();
         }
         m.seenFrame = frame_;
         Kind kind = Kind::Other;
+        bool effect = EffectLooks::Draws(owner->name);
         if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
+        else if (effect) kind = Kind::Effect;
         else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
         else if (owner->transform.Find("Image")) kind = Kind::Die;
         byObject_[owner] = {a, kind, &m};
@@ -79,10 +85,14 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     double since = now_ - m.changedAt;
 
     if (e->kind == Kind::Caption) {
-        // hidden until its trigger fires, then pops in, holds and fades
+        // hidden until its trigger fires, then pops in and holds; its animation ends when the trigger
+        // is reset, and it fades out then, leaving nothing over the board
         double t = now_ - m.captionStart;
+        double fadeFrom = m.captionStart + CAPTION_TIME - CAPTION_FADE;
+        if (!m.captionRunning) fadeFrom = std::min(fadeFrom, m.captionEnd);
+        double fading = (now_ - fadeFrom) / CAPTION_FADE;
         look.ownAlpha = true;
-        if (t < 0 || t > CAPTION_TIME) {
+        if (t < 0 || fading >= 1) {
             look.alpha = 0;
             return look;
         }
@@ -92,10 +102,17 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
             float k = float(t / 0.15);
             look.scale = 1.8f - 0.8f * k;
             look.alpha = k;
-        } else if (t > CAPTION_TIME - 0.25) {
-            look.alpha = float((CAPTION_TIME - t) / 0.25);
         }
+        if (fading > 0) look.alpha *= float(1 - fading);
         return look;
+    }
+
+    if (e->kind == Kind::Effect) {
+        if (e->animator->gameObject != item.object) return look;
+        const std::string& name = item.object->name;
+        bool fired = !e->animator->FiredTriggers().empty();
+        double start = name == "Dynamite Image" ? m.changedAt : m.captionStart;
+        return EffectLooks::LookOf(name, fired, now_ - start);
     }
 
     if (e->kind == Kind::Castle) {

@@ -43,9 +43,11 @@ private:
         std::string last;
         double changedAt = -1e9;       // the trigger list last changed
         double captionStart = -1e9;    // "isAnimated" last fired
+        double captionEnd = -1e9;      // and was last reset
+        bool captionRunning = false;
         uint64_t seenFrame = 0;
     };
-    enum class Kind { Castle, Die, Caption, Other };
+    enum class Kind { Castle, Die, Caption, Effect, Other };
     struct Entry {
         const engine::Animator* animator;
         Kind kind;

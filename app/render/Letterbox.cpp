@@ -1,6 +1,7 @@
 #include "app/render/Letterbox.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -11,8 +12,9 @@ Letterbox::Letterbox(int outputWidth, int outputHeight, int logicalWidth, int lo
       logicalHeight_(std::max(1, logicalHeight)) {
     scale_ = std::min(float(outputWidth_) / float(logicalWidth_), float(outputHeight_) / float(logicalHeight_));
     if (scale_ <= 0) scale_ = 1;
-    offsetX_ = (float(outputWidth_) - float(logicalWidth_) * scale_) / 2;
-    offsetY_ = (float(outputHeight_) - float(logicalHeight_) * scale_) / 2;
+    // the stage starts on a pixel edge: a half-covered first column or row would show the bars' colour
+    offsetX_ = std::floor((float(outputWidth_) - float(logicalWidth_) * scale_) / 2 + 1e-3f);
+    offsetY_ = std::floor((float(outputHeight_) - float(logicalHeight_) * scale_) / 2 + 1e-3f);
 }
 
 SDL_FRect Letterbox::Area() const {

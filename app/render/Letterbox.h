@@ -1,5 +1,6 @@
 #pragma once
-// Where the logical screen sits in the output pixels: one uniform scale, bars on two sides.
+// Where the logical screen sits in the output pixels: one uniform scale, bars on two sides, the
+// screen's top-left corner on a whole pixel.
 #include <SDL2/SDL_rect.h>
 
 #include "engine/core/Math.h"

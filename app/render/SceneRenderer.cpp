@@ -170,7 +170,8 @@ void SceneRenderer::Draw() {
     SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
     SDL_RenderClear(renderer_);
     SDL_FRect area = view_.Area();
-    SDL_Rect clip{int(std::lround(area.x)), int(std::lround(area.y)), int(std::lround(area.w)), int(std::lround(area.h))};
+    // only the pixels the stage covers whole: its last column and row may be cut by the scale
+    SDL_Rect clip{int(area.x), int(area.y), int(std::floor(area.w + 1e-3f)), int(std::floor(area.h + 1e-3f))};
     SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
     SDL_RenderFillRect(renderer_, &clip);
     SDL_RenderSetClipRect(renderer_, &clip);

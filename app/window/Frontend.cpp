@@ -1,5 +1,6 @@
 #include "app/window/Frontend.h"
 
+#include "app/ads/HouseAdOverlay.h"
 #include "app/audio/MixerAudioBackend.h"
 #include "app/render/FontLibrary.h"
 #include "app/window/GameLoop.h"
@@ -11,17 +12,20 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/services/HouseAds.h"
 #include "engine/services/Log.h"
+#include "engine/services/Services.h"
 #include "scenes/Scenes.h"
 
-std::unique_ptr<script::ScriptHost> MakeHeadlessHost() {
-    return window::HeadlessHost::Create(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+std::unique_ptr<script::ScriptHost> MakeHeadlessHost(WindowSize size) {
+    if (!size.Given()) size = {LAYOUT_WIDTH, LAYOUT_HEIGHT};
+    return window::HeadlessHost::Create(size.width, size.height);
 }
 
-std::unique_ptr<script::ScriptHost> MakeWindowHost() {
-    if (auto host = window::WindowHost::Create()) return host;
+std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size) {
+    if (auto host = window::WindowHost::Create(size)) return host;
     engine::Log::Warn("window: playing the script without a window");
-    return MakeHeadlessHost();
+    return MakeHeadlessHost(size);
 }
 
 int RunWindow(const AppOptions& options) {
@@ -35,7 +39,7 @@ int RunWindow(const AppOptions& options) {
     }
     window::GameWindow gameWindow;
     std::string error;
-    if (!gameWindow.Open("주사위 공성전", error)) {
+    if (!gameWindow.Open("주사위 공성전", options.window, error)) {
         engine::Log::Error("window: " + error + " (scripts can run with --headless --script FILE)");
         return 2;
     }
@@ -44,6 +48,10 @@ int RunWindow(const AppOptions& options) {
     auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
     audio::MixerAudioBackend* audio = mixer.get();
     engine::AudioBackend::Install(std::move(mixer));
+
+    // the house adverts play over the game in the window
+    if (auto* house = dynamic_cast<engine::HouseAds*>(&engine::Services::Ads()))
+        house->SetPlayer(&HouseAdOverlay::Play);
 
     auto& scenes = engine::SceneManager::Get();
     int first = options.scene.empty() ? 0 : scenes.IndexOf(options.scene);

@@ -5,9 +5,10 @@
 #include "app/AppOptions.h"
 #include "app/script/ScriptRunner.h"
 
-// Draws into an off-screen target, for screenshots without a display; null when that is impossible.
-std::unique_ptr<script::ScriptHost> MakeHeadlessHost();
+// Draws into an off-screen target of that size (the layout's when none), for screenshots without a
+// display; null when that is impossible.
+std::unique_ptr<script::ScriptHost> MakeHeadlessHost(WindowSize size = {});
 // A real window that shows the script as it plays, at the pace of a player.
-std::unique_ptr<script::ScriptHost> MakeWindowHost();
+std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size = {});
 // The game in a window until it is closed; returns the exit status.
 int RunWindow(const AppOptions& options);

@@ -14,10 +14,11 @@ namespace window {
 
 GameWindow::~GameWindow() { Close(); }
 
-bool GameWindow::Open(const std::string& title, std::string& error) {
-    int w = engine::Screen::width, h = engine::Screen::height;
+bool GameWindow::Open(const std::string& title, WindowSize size, std::string& error) {
+    int w = size.Given() ? size.width : engine::Screen::width, h = size.Given() ? size.height : engine::Screen::height;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // a size asked for is kept as it is, to try a device's screen on a smaller display
+    if (!size.Given() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         float fit = std::min({1.0f, float(usable.w) / float(w), float(usable.h) / float(h)});
         w = int(float(w) * fit);
         h = int(float(h) * fit);

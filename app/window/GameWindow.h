@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppOptions.h"
 #include "app/render/SceneRenderer.h"
 #include "app/window/InputRouter.h"
 
@@ -19,8 +20,10 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Opens at the logical size (smaller if the display is), titled title; false with the reason.
-    bool Open(const std::string& title, std::string& error);
+    // Opens at the size asked for, else at the logical size (smaller if the display is), titled
+    // title; false with the reason.
+    bool Open(const std::string& title, WindowSize size, std::string& error);
+    bool Open(const std::string& title, std::string& error) { return Open(title, {}, error); }
     [[nodiscard]] bool IsOpen() const { return window_ != nullptr; }
     void Close();
 

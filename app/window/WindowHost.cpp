@@ -8,10 +8,10 @@
 
 namespace window {
 
-std::unique_ptr<WindowHost> WindowHost::Create() {
+std::unique_ptr<WindowHost> WindowHost::Create(WindowSize size) {
     std::unique_ptr<WindowHost> host(new WindowHost());
     std::string error = host->session_.Error();
-    if (!host->session_.Ok() || !host->window_.Open("주사위 공성전 (script)", error)) {
+    if (!host->session_.Ok() || !host->window_.Open("주사위 공성전 (script)", size, error)) {
         engine::Log::Warn("window: " + error);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppOptions.h"
 #include "app/audio/MixerAudioBackend.h"
 #include "app/script/ScriptRunner.h"
 #include "app/window/GameWindow.h"
@@ -15,7 +16,7 @@ namespace window {
 class WindowHost : public script::ScriptHost {
 public:
     // Null (with a log line) when no window can be opened.
-    static std::unique_ptr<WindowHost> Create();
+    static std::unique_ptr<WindowHost> Create(WindowSize size = {});
     ~WindowHost() override;
 
     void AfterFrame() override;

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/services/Log.h"
+
 namespace engine {
 
 namespace {
@@ -14,14 +16,28 @@ void AudioBackend::Install(std::unique_ptr<AudioBackend> backend) {
     Backend() = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
 }
 
-int NullAudioBackend::Play(const std::string& clip, bool loop, float) {
+NullAudioBackend* NullAudioBackend::Current() { return dynamic_cast<NullAudioBackend*>(&AudioBackend::Current()); }
+
+int NullAudioBackend::Play(const std::string& clip, bool loop, float volume) {
     lastClip_ = clip;
+    history_.push_back({clip, loop, volume});
+    Log::Info((loop ? "music " : "sound ") + clip + " plays");
     int voice = nextVoice_++;
-    if (loop) loopingVoices_.insert(voice);
+    if (loop) loopingVoices_[voice] = clip;
     return voice;
 }
+
 void NullAudioBackend::Stop(int voice) {
-    loopingVoices_.erase(voice);
+    auto it = loopingVoices_.find(voice);
+    if (it == loopingVoices_.end()) return;
+    Log::Info("music " + it->second + " stops");
+    loopingVoices_.erase(it);
+}
+
+std::vector<std::string> NullAudioBackend::PlayingLoops() const {
+    std::vector<std::string> loops;
+    for (const auto& [voice, clip] : loopingVoices_) loops.push_back(clip);
+    return loops;
 }
 // One-shot sounds end at once in silence; looping ones play until stopped.
 bool NullAudioBackend::IsPlaying(int voice) const { return loopingVoices_.count(voice) > 0; }
@@ -42,5 +58,15 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::IsPlaying() const { return voice_ && AudioBackend::Current().IsPlaying(voice_); }
+
+bool AudioSource::ScriptProperty(std::string_view name, std::string& out) const {
+    if (name == "playing")
+        out = IsPlaying() ? "true" : "false";
+    else if (name == "clip")
+        out = clip;
+    else
+        return false;
+    return true;
+}
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // A sound player on an object; the sound itself goes through the installed audio backend.
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 
@@ -22,19 +23,35 @@ public:
     static void Install(std::unique_ptr<AudioBackend> backend);
 };
 
-// Plays nothing, but keeps what would be playing so that tests can see it.
+// Plays nothing, but keeps what was played and what would be playing, so that tests can see it, and
+// logs each start and stop ("sound clickDice plays", "music mainBGM plays", "music mainBGM stops")
+// for game scripts.
 class NullAudioBackend : public AudioBackend {
 public:
+    struct Played {
+        std::string clip;
+        bool loop = false;
+        float volume = 1;
+    };
+
     int Play(const std::string& clip, bool loop, float volume) override;
     void Stop(int voice) override;
     [[nodiscard]] bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override {}
     [[nodiscard]] const std::string& LastClip() const { return lastClip_; }
+    // Everything started, in order.
+    [[nodiscard]] const std::vector<Played>& History() const { return history_; }
+    // The loops playing now.
+    [[nodiscard]] std::vector<std::string> PlayingLoops() const;
+
+    // The installed backend when it is a null one (tests and headless runs), else null.
+    [[nodiscard]] static NullAudioBackend* Current();
 
 private:
     int nextVoice_ = 1;
-    std::set<int> loopingVoices_;
+    std::map<int, std::string> loopingVoices_;
     std::string lastClip_;
+    std::vector<Played> history_;
 };
 
 class AudioSource : public Behaviour {
@@ -50,6 +67,9 @@ public:
     void PlayOneShot(const std::string& oneShotClip);
     void Stop();
     [[nodiscard]] bool IsPlaying() const;
+
+    // For game scripts: "playing" (true or false) and "clip".
+    bool ScriptProperty(std::string_view name, std::string& out) const override;
 
     void Awake() override {
         if (playOnAwake) Play();

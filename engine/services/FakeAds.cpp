@@ -4,24 +4,34 @@
 
 namespace engine {
 
-FakeAds::FakeAds(bool ready) : ready(ready) {}
+FakeAds::FakeAds(bool ready, std::string placement) : ready(ready), placement(std::move(placement)) {}
 
-bool FakeAds::IsReady() const { return ready; }
+void FakeAds::Initialize(std::string_view id, bool testMode) {
+    bool first = !initialized;
+    initialized = true;
+    gameId = id;
+    if (first && ready) NotifyReady(placement);
+}
 
-void FakeAds::SetReady(bool value) { ready = value; }
+bool FakeAds::IsReady(std::string_view asked) const { return initialized && ready && asked == placement; }
 
-bool FakeAds::IsShowing() const { return static_cast<bool>(running); }
+void FakeAds::SetReady(bool value) {
+    bool becameReady = value && !ready;
+    ready = value;
+    if (becameReady && initialized) NotifyReady(placement);
+}
 
-void FakeAds::Show(Listener listener) {
-    if (!listener) {
+void FakeAds::Show(std::string_view asked) {
+    std::string shown(asked); // the listeners may show the next video meanwhile
+    if (showing || !IsReady(shown)) {
+        Log::Warn(showing       ? "ads: a video is already playing"
+                  : initialized ? "ads: no video is ready at \"" + shown + "\""
+                                : std::string("ads: the service was not initialised"));
+        NotifyFinished(shown, Result::FAILED);
         return;
     }
-    if (!ready || running) {
-        Log::Warn(running ? "ads: a video is already playing" : "ads: no video is ready");
-        listener(Result::FAILED);
-        return;
-    }
-    running = std::move(listener);
+    showing = shown;
+    NotifyStarted(shown);
 }
 
 bool FakeAds::Finish() { return End(Result::FINISHED); }
@@ -29,14 +39,14 @@ bool FakeAds::Skip() { return End(Result::SKIPPED); }
 bool FakeAds::Fail() { return End(Result::FAILED); }
 
 bool FakeAds::End(Result result) {
-    if (!running) {
+    if (!showing) {
         Log::Warn("ads: no video is playing");
         return false;
     }
-    // Cleared first: the listener may show the next video.
-    Listener listener = std::move(running);
-    running = nullptr;
-    listener(result);
+    // Cleared first: a listener may show the next video.
+    std::string ended = *showing;
+    showing.reset();
+    NotifyFinished(ended, result);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/services/Services.h"
 
 #include <cassert>
+#include <optional>
+#include <utility>
 
 #include "engine/services/FakeAds.h"
 #include "engine/services/FakeClock.h"
@@ -101,10 +103,15 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     }
     Log::OpenFile(dataDir / Log::FILE_NAME);
     installed.analytics = std::make_unique<FileAnalytics>(dataDir / FileAnalytics::FILE_NAME);
-    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(dataDir / SqliteDatabase::FILE_NAME);
+    std::optional<StoredValues> saved;
+    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(dataDir / SqliteDatabase::FILE_NAME, &saved);
     if (database) {
         installed.preferences = std::make_unique<SqlitePreferenceStore>(database);
         installed.saves = std::make_unique<SqliteSaveStore>(database);
+    } else if (saved) {
+        // The file could not be opened for writing: the run shows what it holds and keeps its changes in memory.
+        installed.preferences = std::make_unique<MemoryPreferenceStore>(std::move(saved->preferences));
+        installed.saves = std::make_unique<MemorySaveStore>(std::move(saved->saves));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "engine/store/MemoryPreferenceStore.h"
 
+#include <utility>
+
 namespace engine {
+
+MemoryPreferenceStore::MemoryPreferenceStore(StoredValues::Preferences values) : values(std::move(values)) {}
 
 void MemoryPreferenceStore::SetInt(std::string_view key, int32_t value) {
     auto found = values.find(key);

@@ -4,12 +4,17 @@
 #include <string>
 
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoredValues.h"
 
 namespace engine {
 
-// A preference store in memory, for tests and as the fallback when no database can be opened.
+// A preference store in memory, for tests and as the fallback when no database can be opened (then
+// starting from what a file that cannot be written holds, when it can be read).
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(StoredValues::Preferences values);
+
     void SetInt(std::string_view key, int32_t value) override;
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
@@ -17,7 +22,7 @@ public:
     bool Flush() override;
 
 private:
-    std::map<std::string, int32_t, std::less<>> values;
+    StoredValues::Preferences values;
 };
 
 } // namespace engine

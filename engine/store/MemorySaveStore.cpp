@@ -1,8 +1,12 @@
 #include "engine/store/MemorySaveStore.h"
 
+#include <utility>
+
 #include "engine/services/Log.h"
 
 namespace engine {
+
+MemorySaveStore::MemorySaveStore(StoredValues::Saves entries) : entries(std::move(entries)) {}
 
 bool MemorySaveStore::Exists(std::string_view key) const { return entries.find(key) != entries.end(); }
 

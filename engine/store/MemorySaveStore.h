@@ -1,15 +1,17 @@
 #pragma once
 
-#include <map>
-#include <variant>
-
 #include "engine/store/SaveStore.h"
+#include "engine/store/StoredValues.h"
 
 namespace engine {
 
-// A save store in memory, for tests and as the fallback when no database can be opened.
+// A save store in memory, for tests and as the fallback when no database can be opened (then starting
+// from what a file that cannot be written holds, when it can be read).
 class MemorySaveStore final : public SaveStore {
 public:
+    MemorySaveStore() = default;
+    explicit MemorySaveStore(StoredValues::Saves entries);
+
     [[nodiscard]] bool Exists(std::string_view key) const override;
     void SaveInt(std::string_view key, int32_t value) override;
     void SaveList(std::string_view key, const std::vector<std::string>& values) override;
@@ -20,10 +22,10 @@ public:
     bool Flush() override;
 
 private:
-    using Value = std::variant<int32_t, std::vector<std::string>>;
+    using Value = StoredValues::SaveValue;
     void Put(std::string_view key, Value value);
 
-    std::map<std::string, Value, std::less<>> entries;
+    StoredValues::Saves entries;
 };
 
 } // namespace engine

@@ -9,14 +9,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/services/Log.h"
+#include "engine/store/SqliteSaveStore.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;
+// A log of no more than its header holds no changes.
+constexpr uintmax_t LOG_HEADER_SIZE = 32;
 
 constexpr const char* SCHEMA =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
@@ -103,6 +107,150 @@ bool Execute(sqlite3* handle, const char* sql, std::string& error, int& code) {
     return true;
 }
 
+// SQLITE_ROW when the file has the table, SQLITE_DONE when it has not, else the error.
+int LookUpTable(sqlite3* handle, const char* name) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                                  &statement, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+        code = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return code;
+}
+
+std::optional<int32_t> Int32Of(sqlite3_stmt* statement, int column) {
+    sqlite3_int64 stored = sqlite3_column_int64(statement, column);
+    if (sqlite3_column_type(statement, column) != SQLITE_INTEGER || stored < std::numeric_limits<int32_t>::min() ||
+        stored > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(stored);
+}
+
+// Calls take(key, statement) for each row of the table; a table the file does not have yet has no rows.
+template <typename Take>
+int ReadTable(sqlite3* handle, const char* table, Take take) {
+    int found = LookUpTable(handle, table);
+    if (found != SQLITE_ROW) {
+        return found == SQLITE_DONE ? SQLITE_OK : found;
+    }
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = std::string("SELECT key, value FROM ") + table;
+    int code = sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) {
+                take(std::string(key, static_cast<size_t>(sqlite3_column_bytes(statement, 0))), statement);
+            }
+        }
+    }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Every value the stores would give back; a value they would not (a number out of range, a damaged list)
+// is left out, and reads as missing. False, with the error, when the file cannot be read.
+bool ReadAll(sqlite3* handle, StoredValues& values, std::string& error) {
+    // One read transaction, so that both tables come from the same commit.
+    int code = sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) {
+        code = ReadTable(handle, "prefs", [&](std::string key, sqlite3_stmt* row) {
+            if (std::optional<int32_t> value = Int32Of(row, 1)) {
+                values.preferences.emplace(std::move(key), *value);
+            }
+        });
+    }
+    if (code == SQLITE_OK) {
+        code = ReadTable(handle, "saves", [&](std::string key, sqlite3_stmt* row) {
+            if (std::optional<int32_t> value = Int32Of(row, 1)) {
+                values.saves.emplace(std::move(key), *value);
+            } else if (sqlite3_column_type(row, 1) == SQLITE_BLOB) {
+                const auto* data = static_cast<const char*>(sqlite3_column_blob(row, 1));
+                auto size = static_cast<size_t>(sqlite3_column_bytes(row, 1));
+                if (auto list = SqliteSaveStore::DecodeList(data != nullptr ? std::string_view(data, size) : "")) {
+                    values.saves.emplace(std::move(key), std::move(*list));
+                }
+            }
+        });
+    }
+    if (code != SQLITE_OK) {
+        error = Described(handle, code, sqlite3_errmsg(handle));
+    }
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    return code == SQLITE_OK;
+}
+
+// The file as SQLite's URI names it. An empty authority ("file://") goes before an absolute path, and a '%',
+// '?' or '#' in a folder's name is escaped, so that it stays part of the path.
+std::string UriOf(const std::filesystem::path& file, std::string_view query) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    std::string path = error ? file.string() : absolute.string();
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            auto byte = static_cast<unsigned char>(c);
+            uri += {'%', HEX[byte >> 4], HEX[byte & 0xF]};
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
+// Opens the file read-only with the given URI parameters and reads every value; nullopt and the error
+// when that fails.
+std::optional<StoredValues> ReadWith(const std::filesystem::path& file, std::string_view query, std::string& error) {
+    sqlite3* handle = nullptr;
+    int code = sqlite3_open_v2(UriOf(file, query).c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::optional<StoredValues> values;
+    if (code != SQLITE_OK) {
+        error = Described(handle, code, handle != nullptr ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+    } else {
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_busy_timeout(handle, BUSY_TIMEOUT_MS);
+        values.emplace();
+        if (!ReadAll(handle, *values, error)) {
+            values.reset();
+        }
+    }
+    sqlite3_close(handle);
+    return values;
+}
+
+// Reads what a file that cannot be opened for writing holds, creating and writing nothing, not even the
+// files beside it. Gives the end of the log line, which says how that went.
+std::string ReadWithoutWriting(const std::filesystem::path& file, std::optional<StoredValues>& values) {
+    std::filesystem::path log = WithSuffix(file, "-wal");
+    std::string logError;
+    if (ExistsAt(log) && ExistsAt(WithSuffix(file, "-shm"))) {
+        // The log may hold commits the file does not have yet. With the log's index opened read-only, SQLite
+        // builds the index in its own memory (or reads that of a game still running) and writes nothing.
+        // Plain read-only would truncate and rebuild the index, and create both files were they missing.
+        values = ReadWith(file, "mode=ro&readonly_shm=1", logError);
+        if (values) {
+            return " and its saved progress was loaded read-only";
+        }
+    } else if (ExistsAt(log)) {
+        logError = "its index is missing";
+    }
+    // The file alone, without locks and without opening anything beside it: all there is when no log is left,
+    // since closing the game copies the log into the file and removes it.
+    std::string error;
+    values = ReadWith(file, "immutable=1", error);
+    if (!values) {
+        return " and its saved progress could not be read either (" + error + "), so this run starts from defaults";
+    }
+    std::error_code sizeError;
+    if (!logError.empty() && std::filesystem::file_size(log, sizeError) > LOG_HEADER_SIZE && !sizeError) {
+        return " and its saved progress was loaded read-only, without the latest changes in its log (" + logError + ")";
+    }
+    return " and its saved progress was loaded read-only";
+}
+
 } // namespace
 
 SqliteDatabase::SqliteDatabase(sqlite3* handle, std::filesystem::path file) : handle(handle), file(std::move(file)) {}
@@ -118,7 +266,8 @@ SqliteDatabase::~SqliteDatabase() {
 
 const std::filesystem::path& SqliteDatabase::File() const { return file; }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path& file,
+                                                     std::optional<StoredValues>* savedValues) {
     Failure failure;
     if (auto database = TryOpen(file, failure)) {
         SyncDirectory(file);
@@ -126,8 +275,14 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     }
     bool leftovers = ExistsAt(file) || ExistsAt(WithSuffix(file, "-wal"));
     if (!leftovers || !MeansDamagedFile(failure.code)) {
-        Log::Error("store: cannot open " + file.string() + ": " + failure.message +
-                   (leftovers ? "; the file is left as it is" : "") + "; progress of this run is kept in memory only");
+        std::string line = "store: cannot open " + file.string() + ": " + failure.message;
+        if (leftovers) {
+            line += "; the file is left as it is";
+            if (savedValues != nullptr) {
+                line += ReadWithoutWriting(file, *savedValues);
+            }
+        }
+        Log::Error(line + "; progress of this run is kept in memory only");
         return nullptr;
     }
     std::filesystem::path moved = MoveAside(file);
@@ -239,17 +394,7 @@ bool SqliteDatabase::Prepare(Failure& failure, bool existingTablesOnly) {
     return true;
 }
 
-bool SqliteDatabase::HasTable(const char* name) const {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &statement,
-                           nullptr) != SQLITE_OK) {
-        return false;
-    }
-    sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
-    bool found = sqlite3_step(statement) == SQLITE_ROW;
-    sqlite3_finalize(statement);
-    return found;
-}
+bool SqliteDatabase::HasTable(const char* name) const { return LookUpTable(handle, name) == SQLITE_ROW; }
 
 std::filesystem::path SqliteDatabase::MoveAside(const std::filesystem::path& file) {
     static constexpr const char* COMPANIONS[] = {"-wal", "-shm", "-journal"};

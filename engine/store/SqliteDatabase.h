@@ -3,8 +3,11 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/store/StoredValues.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,9 +23,11 @@ public:
 
     // Opens or creates the file. A file that is damaged or not our database is renamed to
     // FILE.corrupt-UNIXTIME (never overwritten) with one log line, and a fresh one is created in its place.
-    // Any other failure (a full disk, an I/O error, a lock) leaves the file as it is.
-    // nullptr, with one log line, when no database can be had.
-    [[nodiscard]] static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file);
+    // Any other failure (a full disk, an I/O error, a lock) leaves the file as it is; then, when savedValues is
+    // given, what the file holds is read into it without writing anything to the file or beside it (it stays
+    // empty when even that fails). nullptr, with one log line, when no database can be had.
+    [[nodiscard]] static std::unique_ptr<SqliteDatabase> Open(const std::filesystem::path& file,
+                                                              std::optional<StoredValues>* savedValues = nullptr);
 
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;

@@ -4,12 +4,14 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/render/Letterbox.h"
 #include "app/render/SceneRenderer.h"
@@ -71,6 +73,64 @@ inline int LightPixels(SDL_Surface* surface, SDL_Rect box, int above = 230) {
             if (p.r + p.g + p.b > 3 * above) ++n;
         }
     return n;
+}
+
+// The relative luminance of a drawn pixel, as the WCAG contrast ratio counts it.
+inline double Luminance(Rgb p) {
+    auto linear = [](int channel) {
+        double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.r) + 0.7152 * linear(p.g) + 0.0722 * linear(p.b);
+}
+
+inline double ContrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+struct InkContrast {
+    double ratio = 0;
+    int inkPixels = 0;
+};
+
+// How well something drawn in the box reads against what lies under it: `with` is the frame with
+// it, `without` the same frame without it. The ink is the cores of its strokes (the pixels it
+// changes most); the ground is what `without` shows under its strokes and two pixels around them,
+// taken at its tenth of pixels nearest the ink's luminance, so that a small light or dark patch
+// behind the ink counts, and a few stray pixels do not.
+inline InkContrast ContrastOfInk(SDL_Surface* with, SDL_Surface* without, SDL_Rect box) {
+    int x0 = std::max(0, box.x), y0 = std::max(0, box.y);
+    int x1 = std::min(with->w, box.x + box.w), y1 = std::min(with->h, box.y + box.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    int w = x1 - x0, h = y1 - y0;
+    std::vector<int> change(size_t(w) * size_t(h));
+    int most = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Rgb a = PixelAt(with, x, y), b = PixelAt(without, x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            change[size_t(y - y0) * size_t(w) + size_t(x - x0)] = d;
+            most = std::max(most, d);
+        }
+    if (most < 24) return {};
+    std::vector<double> ink, ground;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (change[size_t(y) * size_t(w) + size_t(x)] >= most * 3 / 4)
+                ink.push_back(Luminance(PixelAt(with, x0 + x, y0 + y)));
+            bool nearInk = false;
+            for (int dy = -2; dy <= 2 && !nearInk; ++dy)
+                for (int dx = -2; dx <= 2 && !nearInk; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    nearInk =
+                        nx >= 0 && ny >= 0 && nx < w && ny < h && change[size_t(ny) * size_t(w) + size_t(nx)] >= 24;
+                }
+            if (nearInk) ground.push_back(Luminance(PixelAt(without, x0 + x, y0 + y)));
+        }
+    std::sort(ink.begin(), ink.end());
+    std::sort(ground.begin(), ground.end());
+    double inkL = ink[ink.size() / 2];
+    bool darkInk = inkL < ground[ground.size() / 2];
+    double groundL = ground[darkInk ? ground.size() / 10 : ground.size() - 1 - ground.size() / 10];
+    return {ContrastRatio(inkL, groundL), int(ink.size())};
 }
 
 // Where an object is drawn, in output pixels.

@@ -8,7 +8,7 @@ struct Case {
     const char* name;
     int outputWidth, outputHeight;
     float scale;
-    SDL_FRect area;  // where the 1792 x 828 screen lands, y down
+    SDL_FRect area; // where the 1792 x 828 screen lands, y down, its corner on a whole pixel
 };
 
 class LetterboxTest : public ::testing::TestWithParam<Case> {};
@@ -56,8 +56,10 @@ TEST_P(LetterboxTest, PixelsInTheBarsAreNowhere) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, LetterboxTest,
     ::testing::Values(Case{"same", 1792, 828, 1, {0, 0, 1792, 828}},
-                      Case{"full_hd_bars_above_and_below", 1920, 1080, 1920 / 1792.0f, {0, 96.4286f, 1920, 887.1429f}},
-                      Case{"square_bars_above_and_below", 1000, 1000, 1000 / 1792.0f, {0, 268.9732f, 1000, 462.0536f}},
+                      Case{"full_hd_bars_above_and_below", 1920, 1080, 1920 / 1792.0f, {0, 96, 1920, 887.1429f}},
+                      Case{"square_bars_above_and_below", 1000, 1000, 1000 / 1792.0f, {0, 268, 1000, 462.0536f}},
+                      Case{"phone_bars_left_and_right", 2340, 1080, 1080 / 828.0f, {1, 0, 2337.3913f, 1080}},
+                      Case{"tablet_bars_above_and_below", 2048, 1536, 2048 / 1792.0f, {0, 294, 2048, 946.2857f}},
                       Case{"wide_bars_left_and_right", 2400, 828, 1, {304, 0, 1792, 828}},
                       Case{"high_dpi_double", 3584, 1656, 2, {0, 0, 3584, 1656}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "app/audio/ClipDecoder.h"
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -48,15 +52,32 @@ protected:
         engine::Services::InstallDefaults();
         // the machine may have no sound card: the dummy driver plays into nothing
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        WriteTone(sounds.Path() / "clickDice.wav", 2);
+        WriteTone(sounds.Path() / "clickDice.wav", 1);
+        WriteTone(sounds.Path() / "getLand.wav", 1);
+        // long enough to be decoded only when first asked for
         WriteTone(sounds.Path() / "gameBGM.wav", 2);
         WriteTone(sounds.Path() / "mainBGM.wav", 2);
+    }
+    // The mixer with its short clips decoded.
+    std::unique_ptr<audio::MixerAudioBackend> OpenMixer() {
+        auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
+        if (mixer) mixer->WaitForClips();
+        return mixer;
+    }
+    // Lets the music that just came in be heard for a moment.
+    static void Listen() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+    // Which of the music channels plays, and how it fades.
+    static std::vector<Mix_Fading> MusicChannels() {
+        std::vector<Mix_Fading> out;
+        for (int c = 0; c < audio::MixerAudioBackend::MUSIC_CHANNELS; ++c)
+            if (Mix_Playing(c)) out.push_back(Mix_FadingChannel(c));
+        return out;
     }
     apptest::TempFolder sounds;
 };
 
 TEST_F(MixerAudioBackendTest, PlaysStopsAndTellsWhatIsPlaying) {
-    auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
+    auto mixer = OpenMixer();
     ASSERT_TRUE(mixer) << "the dummy audio driver opens";
     int click = mixer->Play("clickDice", false, 1);
     EXPECT_GT(click, 0);
@@ -69,22 +90,70 @@ TEST_F(MixerAudioBackendTest, PlaysStopsAndTellsWhatIsPlaying) {
     EXPECT_FALSE(mixer->IsPlaying(0));
 }
 
-TEST_F(MixerAudioBackendTest, OneLoopPlaysAtATime) {
-    auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
+TEST_F(MixerAudioBackendTest, EffectsOverlapAndNeverTakeTheMusicChannels) {
+    auto mixer = OpenMixer();
+    ASSERT_TRUE(mixer);
+    int music = mixer->Play("mainBGM", true, 1);
+    mixer->WaitForClips();
+    int hit = mixer->Play("getLand", false, 1);
+    int reward = mixer->Play("clickDice", false, 1);
+    int again = mixer->Play("clickDice", false, 1);
+    for (int voice : {hit, reward, again}) EXPECT_TRUE(mixer->IsPlaying(voice));
+    EXPECT_EQ(MusicChannels(), std::vector<Mix_Fading>{MIX_FADING_IN}) << "the music still comes in on its own";
+    EXPECT_TRUE(mixer->IsPlaying(music));
+}
+
+TEST_F(MixerAudioBackendTest, OneLoopPlaysAtATimeAndTheyFadeIntoEachOther) {
+    auto mixer = OpenMixer();
     ASSERT_TRUE(mixer);
     int menu = mixer->Play("mainBGM", true, 1);
-    EXPECT_TRUE(mixer->IsPlaying(menu));
+    EXPECT_TRUE(mixer->IsPlaying(menu)) << "counts as playing while its clip is decoded";
+    EXPECT_TRUE(MusicChannels().empty());
+    mixer->WaitForClips();
+    EXPECT_EQ(MusicChannels(), std::vector<Mix_Fading>{MIX_FADING_IN});
+    Listen();
+
     int game = mixer->Play("gameBGM", true, 1);
     EXPECT_FALSE(mixer->IsPlaying(menu));
     EXPECT_TRUE(mixer->IsPlaying(game));
+    mixer->WaitForClips();
+    std::vector<Mix_Fading> both = MusicChannels();
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}))
+        << "the menu music fades under the stage music";
+
     mixer->Stop(menu);  // an old voice stops nothing
     EXPECT_TRUE(mixer->IsPlaying(game));
     mixer->Stop(game);
     EXPECT_FALSE(mixer->IsPlaying(game));
+    EXPECT_FALSE(MusicChannels().empty()) << "the music fades out instead of cutting";
+    std::this_thread::sleep_for(std::chrono::milliseconds(audio::MixerAudioBackend::FADE_MS + 300));
+    EXPECT_TRUE(MusicChannels().empty());
+}
+
+TEST_F(MixerAudioBackendTest, MusicStartedAgainComesInFromTheBeginningBesideItsFadingSelf) {
+    auto mixer = OpenMixer();
+    ASSERT_TRUE(mixer);
+    int first = mixer->Play("mainBGM", true, 1);
+    mixer->WaitForClips();
+    Listen();
+    mixer->Stop(first);
+    int second = mixer->Play("mainBGM", true, 1);
+    EXPECT_TRUE(mixer->IsPlaying(second));
+    std::vector<Mix_Fading> both = MusicChannels();
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}));
+    // a third, while both music channels are busy, takes the place of the one fading out
+    Listen();
+    mixer->Play("gameBGM", true, 1);
+    mixer->WaitForClips();
+    both = MusicChannels();
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}));
 }
 
 TEST_F(MixerAudioBackendTest, AClipWithoutAFileIsSilentAndLoggedOnce) {
-    auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
+    auto mixer = OpenMixer();
     ASSERT_TRUE(mixer);
     int first = mixer->Play("getLandPerfect", false, 1);
     int second = mixer->Play("getLandPerfect", false, 1);
@@ -161,6 +230,53 @@ TEST_P(MixerAudioBackendNoDeviceTest, OneLineSaysSoundIsOff) {
         EXPECT_TRUE(mixer->IsPlaying(music));
         EXPECT_FALSE(mixer->IsPlaying(mixer->Play("clickDice", false, 1)));
     }
+}
+
+TEST_F(MixerAudioBackendTest, ADamagedFileIsSilentAndLoggedOnce) {
+    sounds.Write("rewardMine.ogg", "OggS but not really");
+    auto mixer = OpenMixer();
+    ASSERT_TRUE(mixer);
+    int first = mixer->Play("rewardMine", false, 1);
+    mixer->Play("rewardMine", false, 1);
+    EXPECT_FALSE(mixer->IsPlaying(first));
+    EXPECT_EQ(Mentions("cannot read"), 1);
+}
+
+// The game's own clips, converted to what devices commonly ask for.
+TEST(ClipDecoderTest, ConvertsTheGameClipsToTheDeviceFormat) {
+    const std::filesystem::path clip = std::filesystem::path(DICESIEGE_ASSET_DIR) / "sounds" / "clickDice.ogg";
+    struct Case {
+        audio::DeviceFormat device;
+        int bytesPerFrame;
+    };
+    const Case cases[] = {{{44100, AUDIO_S16SYS, 2}, 4},
+                          {{48000, AUDIO_S16SYS, 2}, 4},
+                          {{22050, AUDIO_F32SYS, 1}, 4},
+                          {{44100, AUDIO_U8, 2}, 2}};
+    std::vector<Uint8> reference;
+    std::string error;
+    ASSERT_TRUE(audio::DecodeClip(clip, cases[0].device, reference, error)) << error;
+    double seconds = double(reference.size()) / (44100 * 4);
+    EXPECT_GT(seconds, 0.05);
+    // the clip peaks 2 dB under full scale, on both channels alike
+    const auto* pcm = reinterpret_cast<const Sint16*>(reference.data());
+    int peak = 0;
+    for (size_t i = 0; i < reference.size() / 2; i += 2) {
+        peak = std::max(peak, std::abs(int(pcm[i])));
+        ASSERT_EQ(pcm[i], pcm[i + 1]);
+    }
+    EXPECT_NEAR(peak, 32767 * std::pow(10, -2.0 / 20), 32767 * 0.06);
+    for (const Case& c : cases) {
+        std::vector<Uint8> out;
+        ASSERT_TRUE(audio::DecodeClip(clip, c.device, out, error)) << error;
+        EXPECT_EQ(out.size() % size_t(c.bytesPerFrame), 0u);
+        // every rate keeps the clip's length in time to the frame, or a music loop would jump at its join
+        EXPECT_EQ(out.size() / size_t(c.bytesPerFrame), size_t(std::llround(seconds * c.device.rate))) << c.device.rate;
+    }
+    std::vector<Uint8> out;
+    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "none.ogg", cases[0].device, out, error));
+    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "clickDice.mp3", cases[0].device, out, error));
+    EXPECT_NE(error.find(".mp3"), std::string::npos);
 }
 
 // alsa on a machine without a card is where the library itself used to print

@@ -1,5 +1,5 @@
-// Moves between the scenes as built: the first screen, home, the map, the stages, and the stage number
-// they pass on through "currentLevelNumber".
+// Moves between the scenes as built: the first screen, home, the map, the stages, the stage number
+// they pass on through "currentLevelNumber", and the heart each move into a stage takes or is refused.
 #include <functional>
 #include <limits>
 #include <optional>
@@ -11,75 +11,62 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/StartUIController.h"
-#include "tests/core/StageTestKit.h"
+#include "tests/economy/EconomyTestKit.h"
 
-class LevelLoaderTest : public StageTest {
+class LevelLoaderTest : public EconomyTest {
 protected:
     void SetUp() override {
-        StageTest::SetUp();
+        EconomyTest::SetUp();
         LevelLoader::mainCanvas.Reset();
-        RegisterGameScenes();
-        // A scene with a loader and nothing else: no canvas to fade.
+        // A scene with a loader and nothing else: no canvas to fade, no hearts.
         engine::SceneManager::Get().Register("Bare", [] {
             engine::World::Get().CreateObject("Level Loader")->AddComponent<LevelLoader>();
         });
     }
 
-    // Opens a scene with the key as given (nullopt: no key) and runs its start steps.
-    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) {
-        if (stage) Prefs().SetInt("currentLevelNumber", *stage);
-        else Prefs().DeleteKey("currentLevelNumber");
-        auto& scenes = engine::SceneManager::Get();
-        scenes.LoadNow(scenes.IndexOf(scene));
-        engine::Engine::RunStarts();
+    static bool NextStage() {
+        Loader()->OnClickLoadNextLevel();
+        return true;
     }
-
-    static std::string Scene() { return engine::SceneManager::Get().ActiveSceneName(); }
-    static std::optional<int> SavedStage() {
-        if (!Prefs().HasKey("currentLevelNumber")) return std::nullopt;
-        return Prefs().GetInt("currentLevelNumber");
+    static bool GoHome() {
+        Loader()->LoadHomeScene();
+        return true;
     }
-    static LevelLoader* Loader() { return engine::World::Get().FindObjectOfType<LevelLoader>(); }
-    static engine::GameObject* Named(std::string_view name) {
-        return engine::World::Get().FindIncludingInactive(name);
-    }
-    static bool PressNamed(std::string_view name) {
-        engine::GameObject* object = Named(name);
-        return object && Press(object);
-    }
-    // A button of the pause screen, opened first as a player would.
-    static bool PressOnPauseScreen(std::string_view name) { return PressNamed("Pause Button") && PressNamed(name); }
 };
 
-TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumber) {
+TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumberAndItsHeart) {
     struct FlowCase {
         const char* from;
         std::optional<int> stageBefore;
         const char* action;
         std::function<bool()> act;  // empty: no input at all
+        int heartsBefore;
         const char* to;
         std::optional<int> stageAfter;
+        int heartsAfter;
     };
     const FlowCase cases[] = {
-        {"Splash", 4, "waits", {}, "Start Screen", 4},
-        {"Start Screen", 4, "start button", [] { return PressNamed("Start Button"); }, "Map System", 4},
-        {"Map System", std::nullopt, "flag 1", [] { return PressNamed("Level 1"); }, "Tutorial", 1},
-        {"Map System", std::nullopt, "flag 12", [] { return PressNamed("Level 12"); }, "Level", 12},
-        {"Map System", 9, "flag 2", [] { return PressNamed("Level 2"); }, "Level", 2},
-        {"Level", 4, "next stage", [] { Loader()->OnClickLoadNextLevel(); return true; }, "Level", 5},
-        {"Tutorial", 1, "next stage", [] { Loader()->OnClickLoadNextLevel(); return true; }, "Level", 2},
-        {"Level", 4, "play again", [] { return PressOnPauseScreen("Retry Button"); }, "Level", 4},
-        {"Tutorial", 1, "play again", [] { return PressOnPauseScreen("Retry Button"); }, "Tutorial", 1},
-        {"Level", 4, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, "Map System", std::nullopt},
-        {"Tutorial", 1, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, "Map System",
-         std::nullopt},
-        {"Level", 4, "home", [] { return PressOnPauseScreen("Home Button"); }, "Start Screen", 4},
-        {"Map System", 6, "home", [] { Loader()->LoadHomeScene(); return true; }, "Start Screen", 6},
+        {"Splash", 4, "waits", {}, 3, "Start Screen", 4, 3},
+        {"Start Screen", 4, "start button", [] { return PressNamed("Start Button"); }, 3, "Map System", 4, 3},
+        {"Map System", std::nullopt, "flag 1", [] { return PressNamed("Level 1"); }, 0, "Tutorial", 1, 0},
+        {"Map System", std::nullopt, "flag 12", [] { return PressNamed("Level 12"); }, 5, "Level", 12, 4},
+        {"Map System", 9, "flag 2", [] { return PressNamed("Level 2"); }, 1, "Level", 2, 0},
+        {"Level", 4, "next stage", NextStage, 3, "Level", 5, 2},
+        {"Tutorial", 1, "next stage", NextStage, 1, "Level", 2, 0},
+        {"Level", 4, "play again", [] { return PressOnPauseScreen("Retry Button"); }, 7, "Level", 4, 6},
+        {"Tutorial", 1, "play again", [] { return PressOnPauseScreen("Retry Button"); }, 0, "Tutorial", 1, 0},
+        {"Level", 4, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, 2, "Map System", std::nullopt,
+         2},
+        {"Tutorial", 1, "back to the map", [] { return PressOnPauseScreen("Map Button"); }, 2, "Map System",
+         std::nullopt, 2},
+        {"Level", 4, "home", [] { return PressOnPauseScreen("Home Button"); }, 0, "Start Screen", 4, 0},
+        {"Map System", 6, "home", GoHome, 0, "Start Screen", 6, 0},
     };
     for (const FlowCase& c : cases) {
         SCOPED_TRACE(std::string(c.from) + ", " + c.action);
         Open(c.from, c.stageBefore);
         ASSERT_NE(Loader(), nullptr);
+        HoldHearts(c.heartsBefore);
         engine::Ref<LevelLoader> before = Loader()->SelfRef(Loader());
         if (c.act) {
             ASSERT_TRUE(c.act());
@@ -88,12 +75,68 @@ TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumber) {
         EXPECT_EQ(Scene(), c.to);
         EXPECT_EQ(before.Get(), nullptr) << "the scene was not loaded again";
         EXPECT_EQ(SavedStage(), c.stageAfter);
+        EXPECT_EQ(Hearts(), c.heartsAfter);
         ASSERT_NE(Loader(), nullptr) << "every scene has a loader";
         EXPECT_EQ(Loader()->currentSceneName, c.to);
         EXPECT_EQ(Loader()->currentSceneIndex, engine::SceneManager::Get().IndexOf(c.to));
         EXPECT_EQ(Loader()->GetCurrentLevelNumber(), c.stageAfter.value_or(0));
         EXPECT_FALSE(Loader()->GetIsGoingToNextLevel()) << "a new scene starts without a next-stage request";
     }
+    EXPECT_TRUE(noHeartPanels.empty());
+}
+
+TEST_F(LevelLoaderTest, AMoveIntoAStageWithoutAHeartWritesNothingAndStays) {
+    struct RefusedCase {
+        const char* from;
+        std::optional<int> stage;
+        const char* action;
+        std::function<bool()> act;
+    };
+    const RefusedCase cases[] = {
+        {"Map System", std::nullopt, "flag 5", [] { return PressNamed("Level 5"); }},
+        {"Map System", 3, "flag 2", [] { return PressNamed("Level 2"); }},
+        {"Level", 4, "next stage", NextStage},
+        {"Tutorial", 1, "next stage", NextStage},
+        {"Level", 4, "play again", [] { return PressOnPauseScreen("Retry Button"); }},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ", " + c.action);
+        Open(c.from, c.stage);
+        HoldHearts(0);
+        noHeartPanels.clear();
+        engine::Ref<LevelLoader> before = Loader()->SelfRef(Loader());
+        ASSERT_TRUE(c.act());
+        Seconds(1);
+        EXPECT_EQ(Scene(), c.from);
+        EXPECT_NE(before.Get(), nullptr) << "the scene stays";
+        EXPECT_EQ(SavedStage(), c.stage);
+        EXPECT_EQ(Hearts(), 0);
+        EXPECT_EQ(noHeartPanels, std::vector<bool>{true}) << "the heart controller asks for the no-heart panel";
+        if (engine::GameObject* pause = Named("Pause Canvas")) {
+            EXPECT_FALSE(pause->ActiveSelf()) << "the no-heart panel is not hidden behind the pause screen";
+        }
+        if (engine::GameObject* cover = Named("Main Canvas"); cover && c.from == std::string("Map System")) {
+            EXPECT_EQ(cover->GetComponent<engine::CanvasGroup>()->alpha, 0) << "the map stays uncovered";
+        }
+    }
+}
+
+TEST_F(LevelLoaderTest, ASecondTapWhileAStageLoadsTakesNoSecondHeart) {
+    Open("Map System");
+    ASSERT_TRUE(PressNamed("Level 4"));
+    Frames(5);
+    ASSERT_TRUE(PressNamed("Level 7"));
+    Seconds(0.5f);
+    EXPECT_EQ(Scene(), "Level");
+    EXPECT_EQ(SavedStage(), 4);
+    EXPECT_EQ(Hearts(), 4);
+
+    ASSERT_TRUE(PressOnPauseScreen("Retry Button"));
+    ASSERT_TRUE(PressNamed("Retry Button"));
+    NextStage();
+    Seconds(0.5f);
+    EXPECT_EQ(SavedStage(), 4) << "the replay goes on, the next stage was not taken";
+    EXPECT_EQ(Hearts(), 3);
 }
 
 TEST_F(LevelLoaderTest, AStoredStageNumberOutOfRangeIsReadAsAStageOfTheGame) {
@@ -139,6 +182,7 @@ TEST_F(LevelLoaderTest, AStoredStageNumberOutOfRangeIsReadAsAStageOfTheGame) {
             EXPECT_NE(lines[0].find(std::to_string(c.stored)), std::string::npos) << lines[0];
         }
 
+        HoldHearts(1);
         Loader()->OnClickLoadNextLevel();
         Seconds(0.5f);
         EXPECT_EQ(SavedStage(), c.next);

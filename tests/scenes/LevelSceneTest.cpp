@@ -173,8 +173,21 @@ TEST_F(LevelSceneTest, TheBoardSitsInTheMiddleOfItsMatForEveryWidth) {
         }
         EXPECT_NEAR((left + right) / 2, BOARD_MAT.x + BOARD_MAT.w / 2, 1);
         EXPECT_NEAR((bottom + top) / 2, BOARD_MAT.y + BOARD_MAT.h / 2, 1);
-        // the castle stands out of the grid; it still stays on the mat
-        EXPECT_TRUE(Inside(engine::DrawList::RectOf(Castle()->backgroundImage.Get()->gameObject), BOARD_MAT));
+        // the castle's picture stays in its own cell, off its neighbours' numbers, at rest and once taken
+        Block* leftOfIt = Land(c.width - 1, c.width);
+        Block* below = Land(c.width, c.width - 1);
+        float pitch = CentreOf(Castle()->gameObject).x - CentreOf(leftOfIt->gameObject).x;
+        engine::Vec2 middle = CentreOf(Castle()->gameObject);
+        engine::ScreenRect cell{middle.x - pitch / 2, middle.y - pitch / 2, pitch, pitch};
+        engine::GameObject* castle = Castle()->backgroundImage.Get()->gameObject;
+        for (bool taken : {false, true}) {
+            SCOPED_TRACE(taken ? "taken" : "at rest");
+            if (taken) Castle()->MakeNextBlockClickable(); // what a capture of the castle does to its picture
+            EXPECT_TRUE(Inside(engine::DrawList::RectOf(castle), cell));
+            for (Block* neighbour : {leftOfIt, below})
+                EXPECT_FALSE(Overlap(engine::DrawList::RectOf(castle),
+                                     engine::DrawList::RectOf(neighbour->blockText.Get()->gameObject)));
+        }
         // the lands recorded where they stand once the board is in place
         EXPECT_NEAR(Block::firstBlockPosition.x, Land(1, 1)->transform().Position().x, 0.01f);
         EXPECT_NEAR(Block::lastBlockPosition.y, Castle()->transform().Position().y, 0.01f);
@@ -212,9 +225,11 @@ TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
     std::vector<engine::DrawItem> items = engine::DrawList::Build();
     int stampAt = DrawIndex(items, stamp);
     ASSERT_GE(stampAt, 0);
+    int stampOrder = engine::Canvas::SortingOrderOf(stamp);
     for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true))
         for (engine::Transform* part : land->transform().Children())
-            if (part->gameObject != stamp) {
+            // a land's tooltip and sweeps are meant to lie over the whole board
+            if (part->gameObject != stamp && engine::Canvas::SortingOrderOf(part->gameObject) <= stampOrder) {
                 EXPECT_LT(DrawIndex(items, part->gameObject), stampAt) << part->gameObject->name;
             }
 }
@@ -236,6 +251,11 @@ TEST_F(LevelSceneTest, PanelsHoldTheirControlsAndTheStageControlsKeepApart) {
     std::vector<std::string> controls = {"Money Panel", "Attack Power Panel", "Turn Panel", "Attack Gage Panel",
                                          "Money Area", "Pause Button"};
     for (int n = 1; n <= 6; ++n) controls.push_back("Dice (" + std::to_string(n) + ")");
+    // the pause button keeps clear of both mats and of the screen's edges
+    engine::ScreenRect pause = RectOf("Pause Button");
+    EXPECT_FALSE(Overlap(pause, RIGHT_MAT));
+    EXPECT_FALSE(Overlap(pause, BOARD_MAT));
+    EXPECT_TRUE(Inside(pause, {0, 0, float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}));
     for (size_t i = 0; i < controls.size(); ++i) {
         if (controls[i] != "Pause Button") {
             EXPECT_TRUE(Inside(RectOf(controls[i]), RIGHT_MAT)) << controls[i];

@@ -30,7 +30,7 @@ protected:
 TEST_F(ServicesTest, DefaultsAreTheDevicesAScriptStartsWith) {
     EXPECT_EQ(Services::Clock().NowSeconds(), 1767225600);
     EXPECT_TRUE(Services::Reachability().IsReachable());
-    EXPECT_FALSE(Services::Ads().IsReady());
+    EXPECT_FALSE(Services::Ads().IsReady("rewardedVideo"));
     std::optional<bool> answer;
     Services::TimeCheck().Check([&](bool trusted) { answer = trusted; });
     Services::Poll();

@@ -9,8 +9,11 @@
 class FaultyDisk {
 public:
     enum class Call { OPEN_LOG, READ, LOCK, SHARED_MEMORY };
+    // Whose calls on the database file fail. A full disk refuses only what would grow a file: a connection
+    // that opened the file read-only never grows it, nor its shared memory.
+    enum class Reach { EVERY_CONNECTION, WRITING_CONNECTIONS };
 
-    FaultyDisk(Call call, int code) : call(call), code(code) {
+    FaultyDisk(Call call, int code, Reach reach = Reach::EVERY_CONNECTION) : call(call), code(code), reach(reach) {
         real = sqlite3_vfs_find(nullptr);
         vfs = *real;
         vfs.zName = "faulty-disk";
@@ -50,7 +53,8 @@ private:
             return Fail();
         }
         int result = disk.real->xOpen(disk.real, name, file, flags, outFlags);
-        if (result != SQLITE_OK || (flags & SQLITE_OPEN_MAIN_DB) == 0 || file->pMethods == nullptr) {
+        if (result != SQLITE_OK || (flags & SQLITE_OPEN_MAIN_DB) == 0 || file->pMethods == nullptr ||
+            (disk.reach == Reach::WRITING_CONNECTIONS && (flags & SQLITE_OPEN_READONLY) != 0)) {
             return result;
         }
         // The file stays the system's; only its table of calls is swapped for a copy with one call replaced.
@@ -76,6 +80,7 @@ private:
 
     Call call;
     int code;
+    Reach reach;
     int hits = 0;
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
