@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,16 @@ template <class T>
 [[nodiscard]] ComponentKind KindOf() {
     static const ComponentKind kind = NextComponentKind();
     return kind;
+}
+
+// The component as a T, or null. A final class (the engine's own components) is told by its kind,
+// without the walk of the class tree a cast makes.
+template <class T, class C>
+[[nodiscard]] T* ComponentAs(C* component) {
+    if constexpr (std::is_final_v<T>)
+        return component->Kind() == KindOf<std::remove_cv_t<T>>() ? static_cast<T*>(component) : nullptr;
+    else
+        return dynamic_cast<T*>(component);
 }
 
 // Maps objects of a copied subtree to their copies, so references inside it follow the copy.

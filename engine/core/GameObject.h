@@ -50,7 +50,7 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -74,7 +74,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     ObjectId id_{};
-    uint32_t nameSlot_ = 0; // place in the world's list of objects of this name
+    std::vector<GameObject*>* namesakes_ = nullptr; // the world's list of the objects of this name
+    uint32_t nameSlot_ = 0;                         // and the place in it
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
@@ -97,7 +98,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) return out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* child : transform.Children()) {
         auto sub = child->gameObject->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());

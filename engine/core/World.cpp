@@ -48,6 +48,10 @@ World::~World() {
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, nullptr);
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, const GameObject* namesake) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -62,7 +66,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     GameObject* object = slot.object.get();
     object->id_ = {index, slot.generation};
     object->name_ = std::move(name);
-    AddToNameIndex(object);
+    AddToNameIndex(object, namesake);
     object->transform.gameObject = object;
     object->sceneId_ = parent ? parent->sceneId_ : CurrentSceneId();
     ++liveCount_;
@@ -89,20 +93,24 @@ void World::Rename(GameObject* object, std::string name) {
     AddToNameIndex(object);
 }
 
-void World::AddToNameIndex(GameObject* object) {
-    std::vector<GameObject*>& named = byName_[object->name_];
-    object->nameSlot_ = static_cast<uint32_t>(named.size());
-    named.push_back(object);
+void World::AddToNameIndex(GameObject* object, const GameObject* namesake) {
+    // A list stays where it is while the map grows, and lives while any object has its name.
+    std::vector<GameObject*>* named = namesake && namesake->namesakes_ && namesake->name_ == object->name_
+                                          ? namesake->namesakes_
+                                          : &byName_[object->name_];
+    object->namesakes_ = named;
+    object->nameSlot_ = static_cast<uint32_t>(named->size());
+    named->push_back(object);
 }
 
 void World::RemoveFromNameIndex(GameObject* object) {
-    auto it = byName_.find(std::string_view(object->name_));
-    assert(it != byName_.end() && it->second[object->nameSlot_] == object);
-    std::vector<GameObject*>& named = it->second;
+    std::vector<GameObject*>& named = *object->namesakes_;
+    assert(named[object->nameSlot_] == object);
     named[object->nameSlot_] = named.back();
     named[object->nameSlot_]->nameSlot_ = object->nameSlot_;
     named.pop_back();
-    if (named.empty()) byName_.erase(it);
+    object->namesakes_ = nullptr;
+    if (named.empty()) byName_.erase(object->name_);
 }
 
 void World::OnComponentAttached(GameObject* owner, Component* component) {
@@ -415,7 +423,7 @@ std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includ
 
 GameObject* World::CloneTree(GameObject* source, std::string name, Transform* parent, CloneMap& map,
                              std::vector<std::pair<Component*, Component*>>& pairs) {
-    GameObject* copy = CreateObject(std::move(name), parent ? parent->gameObject : nullptr);
+    GameObject* copy = NewObject(std::move(name), parent ? parent->gameObject : nullptr, source);
     copy->activeSelf_ = source->activeSelf_;
     copy->transform.localPosition = source->transform.localPosition;
     copy->transform.localEulerAngles = source->transform.localEulerAngles;

@@ -101,7 +101,9 @@ private:
     };
 
     [[nodiscard]] const std::vector<Component*>& OfKind(ComponentKind kind) const;
-    void AddToNameIndex(GameObject* object);
+    // A copy joins its original's list of namesakes without hashing its name again.
+    void AddToNameIndex(GameObject* object, const GameObject* namesake = nullptr);
+    GameObject* NewObject(std::string name, GameObject* parent, const GameObject* namesake);
     void RemoveFromNameIndex(GameObject* object);
     [[nodiscard]] GameObject* FirstNamed(std::string_view name, bool includeInactive) const;
     [[nodiscard]] bool ComesBefore(const GameObject* a, const GameObject* b) const;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class LayoutElement : public Behaviour {
+class LayoutElement final : public Behaviour {
     ENGINE_COMPONENT(LayoutElement)
 public:
     float minWidth = -1;
@@ -15,7 +15,7 @@ public:
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter final : public Behaviour {
     ENGINE_COMPONENT(ContentSizeFitter)
 public:
     FitMode horizontalFit = FitMode::PreferredSize;
@@ -26,7 +26,7 @@ struct Padding {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class LayoutGroup : public Behaviour {
+class LayoutGroup final : public Behaviour {
     ENGINE_COMPONENT(LayoutGroup)
 public:
     enum class Direction { Vertical, Horizontal };
