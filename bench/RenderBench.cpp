@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCount.h"
+
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
 #include "app/window/HeadlessHost.h"
@@ -98,15 +100,23 @@ void BM_DrawFullStage1080pTiledAndPaused(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFullStage1080pTiledAndPaused)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// What a still screen costs per step: the engine's frame and the check that nothing visible changed.
+// What a still screen costs per step: the engine's frame and the check that nothing visible changed,
+// and the heap allocations of each (target: none).
 void BM_StillStageStepAndCheck(benchmark::State& state) {
     auto host = OpenStage(state);
     if (!host) return;
+    long long inStep = 0, inCheck = 0;
     for (auto _ : state) {
+        long long start = bench::HeapAllocations();
         engine::Engine::Step(0.1f);
+        long long stepped = bench::HeapAllocations();
         uint64_t signature = host->Scene().Prepare(engine::DrawList::Build(), 0);
         benchmark::DoNotOptimize(signature);
+        inStep += stepped - start;
+        inCheck += bench::HeapAllocations() - stepped;
     }
+    state.counters["step_allocations_per_frame"] = double(inStep) / double(state.iterations());
+    state.counters["check_allocations_per_frame"] = double(inCheck) / double(state.iterations());
 }
 BENCHMARK(BM_StillStageStepAndCheck)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

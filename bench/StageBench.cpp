@@ -1,8 +1,11 @@
-// Stage costs: building an 8 x 8 board with its special lands and saving it (target 300 us), and one
-// attack on a land with everything it sets off in that frame (target 30 us).
+// Stage costs: building an 8 x 8 board with its special lands and saving it (target 150 us), one
+// attack on a land with everything it sets off in that frame (target 30 us), and what the stage's
+// draw list and name lookups cost on its 8 x 8 board (no heap allocation in a still frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+#include "AllocationCount.h"
 
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -14,6 +17,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawList.h"
 #include "scenes/Scenes.h"
 #include "special/SpeicalBlockController.h"
 
@@ -29,9 +33,8 @@ BlockController* LoadStage(bool holdBoard) {
     engine::Services::InstallDefaults();
     SpeicalBlockController::ResetCounts();
     BlockController::lastBlock.Reset();
+    RegisterGameScenes(); // the stage at its own build position, not taken for the first screen
     auto& scenes = engine::SceneManager::Get();
-    scenes.ClearRegistry();
-    scenes.Register("Level", BuildLevel);
     engine::Services::Preferences().SetInt("currentLevelNumber", STAGE);
     scenes.LoadNow(scenes.IndexOf("Level"));
     auto* board = engine::World::Get().FindObjectOfType<BlockController>();
@@ -59,16 +62,25 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// The board's start step and what it sets off; a function of its own for bench/instructions.sh.
+[[gnu::noinline]] void BuildHeldBoard(BlockController* board) {
+    board->enabled = true;
+    engine::Engine::RunStarts();
+}
+
 // The board's start step: layout, 64 land copies and their start steps, values, special lands, the save.
 void BM_BuildBoard8x8(benchmark::State& state) {
+    long long allocations = 0;
     for (auto _ : state) {
         BlockController* board = LoadStage(true);
+        long long before = bench::HeapAllocations();
         Clock::time_point start = Clock::now();
-        board->enabled = true;
-        engine::Engine::RunStarts();
+        BuildHeldBoard(board);
         state.SetIterationTime(Seconds(start));
+        allocations += bench::HeapAllocations() - before;
         if (board->createdBlocks.size() != 64) state.SkipWithError("the board was not built");
     }
+    state.counters["allocations"] = double(allocations) / double(state.iterations());
     engine::Engine::Reset();
 }
 BENCHMARK(BM_BuildBoard8x8)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -104,5 +116,90 @@ BENCHMARK(BM_StageFrameWithoutAttack)->UseManualTime()->Unit(benchmark::kMicrose
 BENCHMARK(BM_AttackHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AttackCaptureWithSurplus)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AttackPerfectHit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The stage once its opening banner has gone.
+void OpenStage() {
+    LoadStage(false);
+    for (int i = 0; i < 4 * 60; ++i) engine::Engine::Step(FRAME);
+}
+
+void CountStage(benchmark::State& state) {
+    state.counters["objects"] = double(engine::World::Get().ObjectCount());
+    state.counters["items"] = double(engine::DrawList::Build().size());
+}
+
+// What is drawn, listed after a land has moved: the whole list is made again.
+void BM_DrawListBuildAfterAMove(benchmark::State& state) {
+    OpenStage();
+    engine::Transform& land = Land(2, 2)->transform();
+    float step = 0.5f;
+    for (auto _ : state) {
+        land.localPosition.x += step;
+        step = -step;
+        benchmark::DoNotOptimize(engine::DrawList::Build().size());
+    }
+    CountStage(state);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_DrawListBuildAfterAMove)->Unit(benchmark::kMicrosecond);
+
+// What is drawn, listed again when nothing changed since the last list (a still frame).
+void BM_DrawListBuildStill(benchmark::State& state) {
+    OpenStage();
+    (void)engine::DrawList::Build();
+    long long before = bench::HeapAllocations();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::DrawList::Build().size());
+    state.counters["allocations_per_build"] = double(bench::HeapAllocations() - before) / double(state.iterations());
+    CountStage(state);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_DrawListBuildStill)->Unit(benchmark::kMicrosecond);
+
+// A touch on a land in a still frame: what is under the finger, found in the list.
+void BM_DrawListHitStill(benchmark::State& state) {
+    OpenStage();
+    engine::Vec2 at = engine::DrawList::RectOf(Land(3, 3)->gameObject).Center();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::DrawList::Hit(at));
+    CountStage(state);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_DrawListHitStill)->Unit(benchmark::kMicrosecond);
+
+// A still stage frame as the front-end runs it, without drawing: the engine's step and the draw list.
+// Counts the heap allocations of each.
+void BM_StillStageFrameAllocations(benchmark::State& state) {
+    OpenStage();
+    (void)engine::DrawList::Build();
+    long long inStep = 0, inList = 0;
+    for (auto _ : state) {
+        long long start = bench::HeapAllocations();
+        engine::Engine::Step(FRAME);
+        long long stepped = bench::HeapAllocations();
+        benchmark::DoNotOptimize(engine::DrawList::Build().size());
+        inStep += stepped - start;
+        inList += bench::HeapAllocations() - stepped;
+    }
+    state.counters["step_allocations_per_frame"] = double(inStep) / double(state.iterations());
+    state.counters["draw_list_allocations_per_frame"] = double(inList) / double(state.iterations());
+    CountStage(state);
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_StillStageFrameAllocations)->Unit(benchmark::kMicrosecond);
+
+// Name lookups on the stage's tree: a name no object has, and one found deep in it.
+void FindOnStage(benchmark::State& state, const char* name, bool includeInactive) {
+    OpenStage();
+    engine::World& world = engine::World::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(includeInactive ? world.FindIncludingInactive(name) : world.Find(name));
+    CountStage(state);
+    engine::Engine::Reset();
+}
+void BM_FindMissOnStage(benchmark::State& state) { FindOnStage(state, "No Such Object", true); }
+void BM_FindActiveMissOnStage(benchmark::State& state) { FindOnStage(state, "No Such Object", false); }
+void BM_FindLastDieOnStage(benchmark::State& state) { FindOnStage(state, "Dice (6)", false); }
+BENCHMARK(BM_FindMissOnStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindActiveMissOnStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindLastDieOnStage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -184,7 +184,7 @@ void DicePowerItems::AnimateRelics(Block& land) {
     if (engine::GameObject* rightArea = world.FindIncludingInactive(Object::RIGHT_AREA))
         copy->transform.SetParent(&rightArea->transform, false);
     copy->transform.localPosition = picture->transform.localPosition;
-    picture->name = std::string(Object::RELICS_IMAGE_UPDATED);
+    picture->SetName(std::string(Object::RELICS_IMAGE_UPDATED));
 
     auto* group = picture->GetComponent<engine::CanvasGroup>();
     if (group) group->alpha = 1;
@@ -201,7 +201,7 @@ void DicePowerItems::AnimateRelics(Block& land) {
     });
     flight.OnComplete([pictureRef, copyRef] {
         if (engine::GameObject* p = pictureRef.Get()) engine::World::Get().Destroy(p);
-        if (engine::GameObject* c = copyRef.Get()) c->name = std::string(Object::RELICS_IMAGE);
+        if (engine::GameObject* c = copyRef.Get()) c->SetName(std::string(Object::RELICS_IMAGE));
     });
 }
 

@@ -276,7 +276,7 @@ void NewTutorialController::CloneArrows(int count) {
         GameObject* copy = engine::World::Get().Instantiate(arrow, &parent->transform);
         copy->transform.SetPosition(transform().Position());
         copy->transform.localEulerAngles = transform().localEulerAngles;
-        if (i == 1) copy->name += "2";
+        if (i == 1) copy->SetName(copy->name + "2");
     }
 }
 

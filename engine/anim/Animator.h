@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Animator : public Behaviour {
+class Animator final : public Behaviour {
     ENGINE_COMPONENT(Animator)
 public:
     void SetTrigger(const std::string& name) {

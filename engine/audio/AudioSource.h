@@ -54,7 +54,7 @@ private:
     std::vector<Played> history_;
 };
 
-class AudioSource : public Behaviour {
+class AudioSource final : public Behaviour {
     ENGINE_COMPONENT(AudioSource)
 public:
     std::string clip;

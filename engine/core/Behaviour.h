@@ -14,6 +14,7 @@ public:
     bool enabled = true;
 
     [[nodiscard]] bool IsActiveAndEnabled() const;
+    [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
 
     // Life steps, called by the engine.
     virtual void Awake() {}

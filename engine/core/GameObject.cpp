@@ -12,6 +12,8 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+void GameObject::SetName(std::string name) { World::Get().Rename(this, std::move(name)); }
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = ActiveInHierarchy();

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, transform in a tree of objects, and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@ namespace engine {
 class World;
 
 class GameObject {
+    std::string name_;
+
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    std::string name;
+    // Read-only: a rename goes through SetName, so that the world's index of names sees it.
+    const std::string& name = name_;
     Transform transform;
+
+    void SetName(std::string name);
 
     [[nodiscard]] ObjectId Id() const { return id_; }
     [[nodiscard]] Ref<GameObject> Handle() { return {id_, this}; }
@@ -44,7 +50,7 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -68,6 +74,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     ObjectId id_{};
+    std::vector<GameObject*>* namesakes_ = nullptr; // the world's list of the objects of this name
+    uint32_t nameSlot_ = 0;                         // and the place in it
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
@@ -90,7 +98,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     if (!includeInactive && !ActiveInHierarchy()) return out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* child : transform.Children()) {
         auto sub = child->gameObject->GetComponentsInChildren<T>(includeInactive);
         out.insert(out.end(), sub.begin(), sub.end());
@@ -137,7 +145,7 @@ void CloneMap::Remap(Ref<T>& ref) const {
         const auto& to = copy->Components();
         for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
             if (from[i].get() == raw) {
-                ref = Ref<T>(copy->Id(), dynamic_cast<T*>(to[i].get()));
+                ref = Ref<T>(copy->Id(), static_cast<T*>(to[i].get())); // a copy of the same class
                 return;
             }
         }

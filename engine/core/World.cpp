@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/services/Log.h"
@@ -20,13 +21,22 @@ std::unique_ptr<World>& Instance() {
 
 bool IsObjectAlive(ObjectId id) { return World::Get().IsAlive(id); }
 
-World& World::Get() { return *Instance(); }
+ComponentKind NextComponentKind() {
+    static std::atomic<ComponentKind> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+World& World::Create() {
+    current_ = Instance().get();
+    return *current_;
+}
 
 void World::Reset() {
     // The fresh world goes in before the old one is torn down: components that resolve
     // handles while going then find nothing, instead of a world that is half gone.
     auto old = std::move(Instance());
     Instance() = std::make_unique<World>();
+    current_ = Instance().get();
     old.reset();
 }
 
@@ -38,6 +48,10 @@ World::~World() {
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, nullptr);
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, const GameObject* namesake) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -51,7 +65,8 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     slot.object.reset(new GameObject());
     GameObject* object = slot.object.get();
     object->id_ = {index, slot.generation};
-    object->name = std::move(name);
+    object->name_ = std::move(name);
+    AddToNameIndex(object, namesake);
     object->transform.gameObject = object;
     object->sceneId_ = parent ? parent->sceneId_ : CurrentSceneId();
     ++liveCount_;
@@ -71,9 +86,38 @@ bool World::IsAlive(ObjectId id) const {
 
 GameObject* World::Resolve(ObjectId id) const { return IsAlive(id) ? slots_[id.index].object.get() : nullptr; }
 
+void World::Rename(GameObject* object, std::string name) {
+    if (object->name_ == name) return;
+    RemoveFromNameIndex(object);
+    object->name_ = std::move(name);
+    AddToNameIndex(object);
+}
+
+void World::AddToNameIndex(GameObject* object, const GameObject* namesake) {
+    // A list stays where it is while the map grows, and lives while any object has its name.
+    std::vector<GameObject*>* named = namesake && namesake->namesakes_ && namesake->name_ == object->name_
+                                          ? namesake->namesakes_
+                                          : &byName_[object->name_];
+    object->namesakes_ = named;
+    object->nameSlot_ = static_cast<uint32_t>(named->size());
+    named->push_back(object);
+}
+
+void World::RemoveFromNameIndex(GameObject* object) {
+    std::vector<GameObject*>& named = *object->namesakes_;
+    assert(named[object->nameSlot_] == object);
+    named[object->nameSlot_] = named.back();
+    named[object->nameSlot_]->nameSlot_ = object->nameSlot_;
+    named.pop_back();
+    object->namesakes_ = nullptr;
+    if (named.empty()) byName_.erase(object->name_);
+}
+
 void World::OnComponentAttached(GameObject* owner, Component* component) {
-    kinds_[typeid(*component)].push_back(component);
-    auto* b = dynamic_cast<Behaviour*>(component);
+    ComponentKind kind = component->Kind();
+    if (kind >= kinds_.size()) kinds_.resize(kind + 1);
+    kinds_[kind].push_back(component);
+    Behaviour* b = component->AsBehaviour();
     if (!b) return;
     behaviours_.push_back(Ref<Behaviour>(owner->Id(), b));
     if (buildDepth_ > 0)
@@ -136,7 +180,7 @@ void World::AwakenSubtree(GameObject* object) {
     if (!object->ActiveInHierarchy()) return;
     if (buildDepth_ > 0) return;  // EndBuild awakens them
     for (auto& c : object->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) Awaken(b);
+        if (Behaviour* b = c->AsBehaviour()) Awaken(b);
     // A copy: a child may move itself when it wakes (to the front, as a popup does) or leave.
     for (Transform* child : std::vector<Transform*>(object->transform.Children()))
         if (child->Parent() == &object->transform) AwakenSubtree(child->gameObject);
@@ -148,7 +192,7 @@ void World::EnableSubtree(GameObject* object, bool enable) {
         !object->transform.Parent()->gameObject->ActiveInHierarchy())
         return;
     for (auto& c : object->components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        Behaviour* b = c->AsBehaviour();
         if (!b || !b->awoken_ || !b->enabled) continue;
         if (enable && !b->enabledCalled_) {
             b->enabledCalled_ = true;
@@ -165,20 +209,21 @@ void World::EnableSubtree(GameObject* object, bool enable) {
 }
 
 void World::RunPendingStarts() {
-    std::vector<Ref<Behaviour>> waiting;
-    // Start steps may awaken more behaviours; those start on this pass too.
+    // Start steps may awaken more behaviours; those start on this pass too. The ones still inactive
+    // stay, packed to the front in place: a frame allocates no new list for them.
+    size_t waiting = 0;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Ref<Behaviour> ref = pendingStart_[i];
         Behaviour* b = ref.Get();
         if (!b || b->started_ || b->gameObject->IsDestroyPending()) continue;
         if (!b->IsActiveAndEnabled()) {
-            waiting.push_back(ref);
+            pendingStart_[waiting++] = ref;
             continue;
         }
         b->started_ = true;
         b->Start();
     }
-    pendingStart_ = std::move(waiting);
+    pendingStart_.resize(waiting);
 }
 
 void World::RunUpdates() {
@@ -246,7 +291,7 @@ void World::ApplyDestroys() {
                 if (g->destroyNotified_) return;
                 g->destroyNotified_ = true;
                 for (auto& c : g->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+                    if (Behaviour* b = c->AsBehaviour(); b && b->awoken_) b->OnDestroy();
                 for (Transform* child : std::vector<Transform*>(g->transform.Children())) notify(child->gameObject);
             };
             notify(o);
@@ -265,8 +310,9 @@ void World::Remove(GameObject* object) {
     } else {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
     }
+    RemoveFromNameIndex(object);
     for (auto& c : object->components_) {
-        auto& list = kinds_[typeid(*c)];
+        auto& list = kinds_[c->Kind()];
         list.erase(std::remove(list.begin(), list.end(), c.get()), list.end());
     }
     behavioursDirty_ = true;
@@ -285,18 +331,15 @@ void World::UnloadScene(int sceneId) {
     ApplyDestroys();
 }
 
-const std::vector<Component*>& World::OfKind(std::type_index kind) const {
+const std::vector<Component*>& World::OfKind(ComponentKind kind) const {
     static const std::vector<Component*> empty;
-    auto it = kinds_.find(kind);
-    return it == kinds_.end() ? empty : it->second;
+    return kind < kinds_.size() ? kinds_[kind] : empty;
 }
 
 bool World::Usable(Component* c, bool includeInactive) {
     if (c->gameObject->IsDestroyPending()) return false;
     return includeInactive || c->gameObject->ActiveInHierarchy();
 }
-
-std::vector<GameObject*> World::Roots() const { return roots_; }
 
 void World::ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const {
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
@@ -306,24 +349,53 @@ void World::ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const
     for (GameObject* root : std::vector<GameObject*>(roots_)) walk(root);
 }
 
-static GameObject* FindIn(GameObject* o, std::string_view name, bool includeInactive) {
-    if (!includeInactive && !o->ActiveSelf()) return nullptr;
-    if (o->name == name && !o->IsDestroyPending()) return o;
-    for (Transform* c : o->transform.Children())
-        if (GameObject* hit = FindIn(c->gameObject, name, includeInactive)) return hit;
-    return nullptr;
+static int Depth(const Transform* t) {
+    int depth = 0;
+    for (; t->Parent(); t = t->Parent()) ++depth;
+    return depth;
+}
+
+// Tree order: the roots in order, each object before its children, children in order.
+bool World::ComesBefore(const GameObject* a, const GameObject* b) const {
+    const Transform* ta = &a->transform;
+    const Transform* tb = &b->transform;
+    int da = Depth(ta), db = Depth(tb);
+    for (int d = da; d > db; --d) ta = ta->parent_;
+    for (int d = db; d > da; --d) tb = tb->parent_;
+    if (ta == tb) return da < db; // one holds the other, and comes first
+    while (ta->parent_ != tb->parent_) {
+        ta = ta->parent_;
+        tb = tb->parent_;
+    }
+    if (const Transform* parent = ta->parent_) {
+        for (const Transform* child : parent->children_)
+            if (child == ta || child == tb) return child == ta;
+    } else {
+        for (const GameObject* root : roots_)
+            if (root == ta->gameObject || root == tb->gameObject) return root == ta->gameObject;
+    }
+    return false;
+}
+
+GameObject* World::FirstNamed(std::string_view name, bool includeInactive) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : it->second) {
+        if (o->IsDestroyPending() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+        if (!first || ComesBefore(o, first)) first = o;
+    }
+    return first;
 }
 
 GameObject* World::Find(std::string_view name) const {
-    for (GameObject* root : roots_)
-        if (GameObject* hit = FindIn(root, name, false)) return hit;
+    if (GameObject* hit = FirstNamed(name, false)) return hit;
     NoteMissedName(name, "active object");
     return nullptr;
 }
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
-    for (GameObject* root : roots_)
-        if (GameObject* hit = FindIn(root, name, true)) return hit;
+    if (GameObject* hit = FirstNamed(name, true)) return hit;
     NoteMissedName(name, "object");
     return nullptr;
 }
@@ -331,7 +403,8 @@ GameObject* World::FindIncludingInactive(std::string_view name) const {
 void World::NoteMissedName(std::string_view name, std::string_view what, std::string_view under) const {
     {
         std::lock_guard lock(missedNamesMutex_);
-        if (!missedNames_.emplace(name).second) return;
+        if (missedNames_.contains(name)) return; // looked up as a view: a repeated miss allocates nothing
+        missedNames_.emplace(name);
     }
     std::string line = "lookup: no " + std::string(what) + " named \"" + std::string(name) + "\"";
     if (!under.empty()) line += " under \"" + std::string(under) + "\"";
@@ -340,21 +413,25 @@ void World::NoteMissedName(std::string_view name, std::string_view what, std::st
 
 std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includeInactive) const {
     std::vector<GameObject*> out;
-    ForEachInTreeOrder([&](GameObject* o) {
-        if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
-    });
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return out;
+    for (GameObject* o : it->second)
+        if (!o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
+    std::sort(out.begin(), out.end(), [this](const GameObject* a, const GameObject* b) { return ComesBefore(a, b); });
     return out;
 }
 
-GameObject* World::CloneTree(GameObject* source, Transform* parent, CloneMap& map,
+GameObject* World::CloneTree(GameObject* source, std::string name, Transform* parent, CloneMap& map,
                              std::vector<std::pair<Component*, Component*>>& pairs) {
-    GameObject* copy = CreateObject(source->name, parent ? parent->gameObject : nullptr);
+    GameObject* copy = NewObject(std::move(name), parent ? parent->gameObject : nullptr, source);
     copy->activeSelf_ = source->activeSelf_;
     copy->transform.localPosition = source->transform.localPosition;
     copy->transform.localEulerAngles = source->transform.localEulerAngles;
     copy->transform.localScale = source->transform.localScale;
     copy->transform.size = source->transform.size;
     map.Add(source->Id(), copy);
+    copy->components_.reserve(source->components_.size());
+    copy->transform.children_.reserve(source->transform.children_.size());
     for (auto& c : source->components_) {
         auto clone = c->Clone();
         Component* raw = clone.get();
@@ -362,7 +439,7 @@ GameObject* World::CloneTree(GameObject* source, Transform* parent, CloneMap& ma
         pairs.emplace_back(c.get(), raw);
     }
     for (Transform* child : std::vector<Transform*>(source->transform.Children()))
-        CloneTree(child->gameObject, &copy->transform, map, pairs);
+        CloneTree(child->gameObject, child->gameObject->name_, &copy->transform, map, pairs);
     return copy;
 }
 
@@ -371,8 +448,7 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
     BeginBuild(parent ? parent->gameObject->sceneId_ : CurrentSceneId());
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    GameObject* copy = CloneTree(original, nullptr, map, pairs);
-    copy->name = original->name + "(Clone)";
+    GameObject* copy = CloneTree(original, original->name_ + "(Clone)", nullptr, map, pairs);
     if (parent) {
         Vec3 world = original->transform.Position();
         copy->transform.SetParent(parent, false);

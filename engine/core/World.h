@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,7 +17,7 @@ namespace engine {
 
 class World {
 public:
-    static World& Get();
+    static World& Get() { return current_ ? *current_ : Create(); }
     static void Reset();  // a fresh, empty world (tests and start-up)
     World();
     ~World();
@@ -34,7 +33,8 @@ public:
     [[nodiscard]] bool IsAlive(ObjectId id) const;
     [[nodiscard]] GameObject* Resolve(ObjectId id) const;
 
-    // Lookups in tree order over the roots of the loaded scene and persistent objects.
+    // Lookups in tree order over the roots of the loaded scene and persistent objects. They go
+    // through an index of names, so a name that no object has costs no walk of the tree.
     [[nodiscard]] GameObject* Find(std::string_view name) const;  // active objects only
     [[nodiscard]] GameObject* FindIncludingInactive(std::string_view name) const;
     [[nodiscard]] std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive) const;
@@ -42,20 +42,21 @@ public:
     // skipped, and a renamed object should not turn a feature off without a word.
     // `what` is what was looked for ("active object", "child"), `under` the object looked in, if any.
     void NoteMissedName(std::string_view name, std::string_view what, std::string_view under = {}) const;
-    [[nodiscard]] std::vector<GameObject*> Roots() const;
+    // Changes as objects are created and moved: copy it to keep it across such a change.
+    [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
     void ForEachInTreeOrder(const std::function<void(GameObject*)>& fn) const;
 
     // The objects of one kind (exact class), in creation order.
     template <class T>
     [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : OfKind(typeid(T)))
+        for (Component* c : OfKind(KindOf<T>()))
             if (Usable(c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : OfKind(typeid(T)))
+        for (Component* c : OfKind(KindOf<T>()))
             if (Usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
@@ -77,6 +78,7 @@ public:
     [[nodiscard]] size_t ObjectCount() const { return liveCount_; }
 
     // Called by GameObject.
+    void Rename(GameObject* object, std::string name);
     void OnComponentAttached(GameObject* owner, Component* component);
     void OnActiveChanged(GameObject* object, bool nowActive);
     void OnParentChanged(GameObject* object, Transform* oldParent);
@@ -84,12 +86,27 @@ public:
     static constexpr int PERSISTENT_SCENE = -1;
 
 private:
+    static World& Create();
+    static inline World* current_ = nullptr; // asked for on every handle's use: no guard, no call
+
     struct Slot {
         std::unique_ptr<GameObject> object;
         uint32_t generation = 1;
     };
 
-    [[nodiscard]] const std::vector<Component*>& OfKind(std::type_index kind) const;
+    // Hashes names and looks them up as views, without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
+    [[nodiscard]] const std::vector<Component*>& OfKind(ComponentKind kind) const;
+    // A copy joins its original's list of namesakes without hashing its name again.
+    void AddToNameIndex(GameObject* object, const GameObject* namesake = nullptr);
+    GameObject* NewObject(std::string name, GameObject* parent, const GameObject* namesake);
+    void RemoveFromNameIndex(GameObject* object);
+    [[nodiscard]] GameObject* FirstNamed(std::string_view name, bool includeInactive) const;
+    [[nodiscard]] bool ComesBefore(const GameObject* a, const GameObject* b) const;
     [[nodiscard]] static bool Usable(Component* c, bool includeInactive);
     void Awaken(Behaviour* b);
     void AwakenSubtree(GameObject* object);
@@ -97,7 +114,7 @@ private:
     void MarkDestroy(GameObject* object);
     void Remove(GameObject* object);
     void CopyInto(GameObject* source, GameObject* copy, CloneMap& map, std::vector<std::pair<Component*, Component*>>& pairs);
-    GameObject* CloneTree(GameObject* source, Transform* parent, CloneMap& map,
+    GameObject* CloneTree(GameObject* source, std::string name, Transform* parent, CloneMap& map,
                           std::vector<std::pair<Component*, Component*>>& pairs);
 
     uint32_t firstGeneration_;
@@ -109,7 +126,9 @@ private:
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<GameObject*> pendingDestroy_;
-    std::unordered_map<std::type_index, std::vector<Component*>> kinds_;
+    std::vector<std::vector<Component*>> kinds_; // by ComponentKind, each in creation order
+    // Every live object by name, each list in no particular order.
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     int buildDepth_ = 0;
     int buildSceneId_ = 0;
     bool building_ = false;
@@ -117,7 +136,7 @@ private:
     bool behavioursDirty_ = false;
     // A timer's tick may look an object up on its worker thread.
     mutable std::mutex missedNamesMutex_;
-    mutable std::unordered_set<std::string> missedNames_;
+    mutable std::unordered_set<std::string, NameHash, std::equal_to<>> missedNames_;
 };
 
 }  // namespace engine

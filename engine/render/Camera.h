@@ -14,7 +14,7 @@ struct Screen {
     }
 };
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
     ENGINE_COMPONENT(Camera)
 public:
     float orthographicSize = 5;

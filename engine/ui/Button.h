@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
     ENGINE_COMPONENT(Button)
 public:
     bool interactable = true;

@@ -6,7 +6,7 @@ namespace engine {
 
 enum class CanvasSpace { Screen, Camera };
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
     ENGINE_COMPONENT(Canvas)
 public:
     bool overrideSorting = false;

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     float alpha = 1;

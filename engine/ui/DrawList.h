@@ -42,8 +42,10 @@ public:
 
 class DrawList {
 public:
-    // Every active image, text and rich text in drawing order (sorting order, then tree order).
-    [[nodiscard]] static std::vector<DrawItem> Build();
+    // Every active image, text and rich text in drawing order (sorting order, then tree order). The list is
+    // kept, and made again only when something it was made from has changed; it holds until the next
+    // Build.
+    [[nodiscard]] static const std::vector<DrawItem>& Build();
     // The screen rectangle of an object, from its rectangle size (zero size: a point).
     [[nodiscard]] static ScreenRect RectOf(const GameObject* object);
     // The topmost touch target under the point, or null.
@@ -51,6 +53,8 @@ public:
     // A touch at the point: the topmost target, then the first button or click handler up its
     // parents. Returns the object hit (null when nothing was there).
     static GameObject* Tap(Vec2 screen);
+
+    static void ResetStatics(); // the kept list
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Image : public Behaviour {
+class Image final : public Behaviour {
     ENGINE_COMPONENT(Image)
 public:
     std::string sprite;          // picture id, the name of an SVG in assets/

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class LayoutElement : public Behaviour {
+class LayoutElement final : public Behaviour {
     ENGINE_COMPONENT(LayoutElement)
 public:
     float minWidth = -1;
@@ -20,7 +20,7 @@ enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 // With a layout group on the same object: the box takes the size of its children and its padding. The point
 // of the box at pivot (0..1 across its width and height, from the bottom left) stays where it is as it grows.
-class ContentSizeFitter : public Behaviour {
+class ContentSizeFitter final : public Behaviour {
     ENGINE_COMPONENT(ContentSizeFitter)
 public:
     FitMode horizontalFit = FitMode::PreferredSize;
@@ -39,7 +39,7 @@ struct Padding {
 // Stacks its active children from the top (or from the left) inside its padding, every frame and on Relayout.
 // A child takes the width of its layout element (its own width without one) and, when it holds a rich text,
 // the height its lines need; a scaled child takes the room its scale gives it.
-class LayoutGroup : public Behaviour {
+class LayoutGroup final : public Behaviour {
     ENGINE_COMPONENT(LayoutGroup)
 public:
     enum class Direction { Vertical, Horizontal };

@@ -9,7 +9,7 @@ namespace engine {
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-class Text : public Behaviour {
+class Text final : public Behaviour {
     ENGINE_COMPONENT(Text)
 public:
     std::string text;

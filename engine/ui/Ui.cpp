@@ -8,7 +8,7 @@ template <class Fn>
 static void WalkGroups(const GameObject* object, Fn fn) {
     for (const Transform* t = &object->transform; t; t = t->Parent()) {
         for (auto& c : t->gameObject->Components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = ComponentAs<const CanvasGroup>(c.get());
             if (!g || !g->enabled) continue;
             if (!fn(*g)) return;
             if (g->ignoreParentGroups) return;

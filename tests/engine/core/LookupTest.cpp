@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -59,6 +61,242 @@ TEST_F(LookupTest, FindAllByNameGoesInTreeOrderNotCreationOrder) {
 
     top->transform.SetAsFirstSibling();  // tree order follows sibling order
     EXPECT_THAT(world().FindAllByName("X", false), ElementsAre(top, deep, inR2));
+}
+
+// The lookups by name follow every change of the tree: renames, destruction, copies, moves.
+struct IndexTree {
+    GameObject* canvas;
+    GameObject* panel;
+    GameObject* button; // Canvas/Panel/Button
+    GameObject* popup;  // Canvas/Popup, inactive
+    GameObject* board;
+    GameObject* land; // Board/Land
+};
+
+struct IndexCase {
+    const char* what;
+    const char* name; // looked up after the change
+    // Makes the change and gives what each lookup should find: the active one, including inactive
+    // ones, and all of them in tree order.
+    std::function<void(IndexTree&, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all)> change;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.what; }
+
+class NameIndexTest : public LookupTest, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(NameIndexTest, LookupsFollowTheChange) {
+    IndexTree t;
+    t.canvas = Make("Canvas");
+    t.panel = Make("Panel", t.canvas);
+    t.button = Make("Button", t.panel);
+    t.popup = Make("Popup", t.canvas);
+    t.popup->SetActive(false);
+    t.board = Make("Board");
+    t.land = Make("Land", t.board);
+
+    GameObject* active = nullptr;
+    GameObject* any = nullptr;
+    std::vector<GameObject*> all;
+    GetParam().change(t, active, any, all);
+    const char* name = GetParam().name;
+    EXPECT_EQ(world().Find(name), active);
+    EXPECT_EQ(world().FindIncludingInactive(name), any);
+    EXPECT_EQ(world().FindAllByName(name, true), all);
+    // Seen by a walk of the tree, the same objects.
+    std::vector<GameObject*> walked;
+    world().ForEachInTreeOrder([&](GameObject* o) {
+        if (o->name == name && !o->IsDestroyPending()) walked.push_back(o);
+    });
+    EXPECT_EQ(walked, all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NameIndexTest,
+    ::testing::Values(IndexCase{"renamed: found by its new name", "Start Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    t.button->SetName("Start Button");
+                                    active = any = t.button;
+                                    all = {t.button};
+                                }},
+                      IndexCase{"renamed: no longer found by its old name", "Button",
+                                [](IndexTree& t, GameObject*&, GameObject*&, std::vector<GameObject*>&) {
+                                    t.button->SetName("Start Button");
+                                }},
+                      IndexCase{"renamed after a namesake earlier in the tree", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    t.land->SetName("Button");
+                                    active = any = t.button;
+                                    all = {t.button, t.land};
+                                }},
+                      IndexCase{"renamed ahead of a namesake later in the tree", "Land",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    t.button->SetName("Land");
+                                    active = any = t.button;
+                                    all = {t.button, t.land};
+                                }},
+                      IndexCase{"renamed back", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    t.button->SetName("Start Button");
+                                    t.button->SetName("Button");
+                                    t.button->SetName("Button");
+                                    active = any = t.button;
+                                    all = {t.button};
+                                }},
+                      IndexCase{"destroyed: gone at once, before the end of the frame", "Button",
+                                [](IndexTree& t, GameObject*&, GameObject*&, std::vector<GameObject*>&) {
+                                    World::Get().Destroy(t.button);
+                                }},
+                      IndexCase{"destroyed with its parent: gone for good", "Button",
+                                [](IndexTree& t, GameObject*&, GameObject*&, std::vector<GameObject*>&) {
+                                    World::Get().Destroy(t.panel);
+                                    World::Get().ApplyDestroys();
+                                }},
+                      IndexCase{"destroyed: its namesake found instead", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* other = World::Get().CreateObject("Button", t.board);
+                                    World::Get().Destroy(t.button);
+                                    World::Get().ApplyDestroys();
+                                    active = any = other;
+                                    all = {other};
+                                }},
+                      IndexCase{"created inside an inactive parent", "Toast",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* toast = World::Get().CreateObject("Toast", t.popup);
+                                    any = toast;
+                                    all = {toast};
+                                }},
+                      IndexCase{"created inside an inactive parent, then shown", "Toast",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* toast = World::Get().CreateObject("Toast", t.popup);
+                                    t.popup->SetActive(true);
+                                    active = any = toast;
+                                    all = {toast};
+                                }},
+                      IndexCase{"hidden, with an active namesake after it", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* other = World::Get().CreateObject("Button", t.board);
+                                    t.panel->SetActive(false);
+                                    active = other;
+                                    any = t.button;
+                                    all = {t.button, other};
+                                }},
+                      IndexCase{"a clone: found by its own name", "Panel(Clone)",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* copy = World::Get().Instantiate(t.panel, &t.board->transform);
+                                    active = any = copy;
+                                    all = {copy};
+                                }},
+                      IndexCase{"a clone: its children keep their names, after the original's", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* copy = World::Get().Instantiate(t.panel, &t.board->transform);
+                                    GameObject* copiedButton = copy->transform.GetChild(0)->gameObject;
+                                    active = any = t.button;
+                                    all = {t.button, copiedButton};
+                                }},
+                      IndexCase{"a clone: its children found once the original is destroyed", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* copy = World::Get().Instantiate(t.panel, &t.board->transform);
+                                    GameObject* copiedButton = copy->transform.GetChild(0)->gameObject;
+                                    World::Get().Destroy(t.panel);
+                                    active = any = copiedButton;
+                                    all = {copiedButton};
+                                }},
+                      IndexCase{"a clone destroyed: its children go with it", "Button",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* copy = World::Get().Instantiate(t.panel, &t.board->transform);
+                                    World::Get().Destroy(copy);
+                                    World::Get().ApplyDestroys();
+                                    active = any = t.button;
+                                    all = {t.button};
+                                }},
+                      IndexCase{"moved ahead of its namesake", "Land",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* other = World::Get().CreateObject("Land", t.board);
+                                    other->transform.SetParent(&t.panel->transform);
+                                    active = any = other;
+                                    all = {other, t.land};
+                                }},
+                      IndexCase{"a root moved under another root", "Board",
+                                [](IndexTree& t, GameObject*& active, GameObject*& any, std::vector<GameObject*>& all) {
+                                    GameObject* other = World::Get().CreateObject("Board", t.popup);
+                                    t.board->transform.SetParent(&t.canvas->transform);
+                                    t.board->transform.SetAsFirstSibling();
+                                    active = any = t.board;
+                                    all = {t.board, other};
+                                }}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* ch = info.param.what; *ch; ++ch)
+            name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+        return name;
+    });
+
+// Many changes at random: the index answers as a walk of the whole tree would.
+TEST_F(LookupTest, IndexOfNamesAgreesWithAWalkOfTheTree) {
+    const char* names[] = {"Image", "Block(Clone)", "Number Text", "Dice", "Image(Clone)"};
+    std::vector<GameObject*> live{Make("Canvas")};
+    uint32_t seed = 12345;
+    auto next = [&](size_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<size_t>(seed >> 8) % below;
+    };
+    auto walk = [&](std::string_view name, bool includeInactive) {
+        std::vector<GameObject*> out;
+        world().ForEachInTreeOrder([&](GameObject* o) {
+            if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy()))
+                out.push_back(o);
+        });
+        return out;
+    };
+    for (int step = 0; step < 400; ++step) {
+        GameObject* o = live[next(live.size())];
+        switch (next(8)) {
+            case 0:
+            case 1:
+                live.push_back(Make(names[next(5)], next(4) ? o : nullptr));
+                break;
+            case 2:
+                o->SetName(names[next(5)]);
+                break;
+            case 3:
+                o->SetActive(!o->ActiveSelf());
+                break;
+            case 4:
+                o->transform.SetParent(&live[next(live.size())]->transform);
+                break;
+            case 5:
+                o->transform.SetSiblingIndex(static_cast<int>(next(4)));
+                break;
+            case 6: {
+                GameObject* copy = world().Instantiate(o, o->transform.Parent());
+                world().ForEachInTreeOrder([&](GameObject* g) {
+                    if (std::find(live.begin(), live.end(), g) == live.end()) live.push_back(g);
+                });
+                (void)copy;
+                break;
+            }
+            default:
+                if (live.size() > 2 && next(3) == 0) {
+                    world().Destroy(o);
+                    if (next(2)) {
+                        world().ApplyDestroys();
+                        live.clear();
+                        world().ForEachInTreeOrder([&](GameObject* g) { live.push_back(g); });
+                        if (live.empty()) live.push_back(Make("Canvas"));
+                    }
+                }
+        }
+        for (const char* name : names) {
+            for (bool includeInactive : {false, true}) {
+                std::vector<GameObject*> expected = walk(name, includeInactive);
+                ASSERT_EQ(world().FindAllByName(name, includeInactive), expected) << "step " << step << " " << name;
+                GameObject* first = expected.empty() ? nullptr : expected.front();
+                ASSERT_EQ(includeInactive ? world().FindIncludingInactive(name) : world().Find(name), first)
+                    << "step " << step << " " << name;
+            }
+        }
+    }
 }
 
 TEST_F(LookupTest, FindObjectOfTypeHonoursActiveFlagAndPendingDestroy) {
