@@ -1,5 +1,6 @@
 #include "special/DicePowerItems.h"
 
+#include "audio/EffectSoundController.h"
 #include "core/AttackGageDisplay.h"
 #include "core/Block.h"
 #include "core/Constants.h"
@@ -151,10 +152,10 @@ void DicePowerItems::IncreaseDiceNumberBySpeicalBlock(Block& land, int powerUpGa
     SpeicalBlockController::IncreaseDiceNumber(powerUpGage);
     RecomputeGage();
     if (powerUpGage == 1) {
-        StageLinks::PlaySound(SpecialNames::SOUND::USE_ARMY);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::USE_ARMY);
         SetArmyAnimation(land);
     } else {
-        StageLinks::PlaySound(SpecialNames::SOUND::USE_WIZARD_ITEM);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::USE_WIZARD_ITEM);
         SetWizardAnimation(land);
     }
     ResetSelectedSlot(slot);
@@ -162,7 +163,7 @@ void DicePowerItems::IncreaseDiceNumberBySpeicalBlock(Block& land, int powerUpGa
 
 void DicePowerItems::MultiplyDiceNumberBySpeicalBlock(Block& land, engine::GameObject* slot) {
     if (UsedDice() == 0) return;
-    StageLinks::PlaySound(SpecialNames::SOUND::USE_RELICS_ITEM);
+    StageLinks::PlaySound(EffectSoundController::SOUND_NAME::USE_RELICS_ITEM);
     RecomputeGage();
     AnimateRelics(land);
     if (ResetDiceController* reroll = ControllerManager::resetDiceController.Get()) reroll->ResetOneDice(RELICS_TIMES);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "audio/CameraShaker.h"
+#include "audio/EffectSoundController.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/Constants.h"
@@ -164,7 +165,7 @@ void ItemController::GetItemReward(Block& targetBlock) {
 
 void ItemController::EffectGoldMine(Block& targetBlock) {
     int defence = TextNumber::Parse(targetBlock.GetBlockValue());
-    StageLinks::PlaySound(SpecialNames::SOUND::GOLD_MINE_USE);
+    StageLinks::PlaySound(EffectSoundController::SOUND_NAME::GOLD_MINE_USE);
     BlockController* board = blockController.Get();
     if (board) board->ToggleBounceClickableBlock(true, &targetBlock);
     StartCoroutine(CloneCoin(targetBlock.SelfRef(&targetBlock)));
@@ -262,7 +263,7 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
             x->transform().SetPosition({centre.x, chosen.y, x->transform().Position().z});
         if (engine::Image* y = e.smogY.Get())
             y->transform().SetPosition({chosen.x, centre.y, y->transform().Position().z});
-        StageLinks::PlaySound(SpecialNames::SOUND::DYNAMITE_USE);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::DYNAMITE_USE);
         items->ShakeCamera();
         for (engine::Image* band : {e.smogX.Get(), e.smogY.Get()})
             if (band) band->gameObject->SetActive(true);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "audio/CameraShaker.h"
+#include "audio/EffectSoundController.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/Constants.h"
@@ -132,20 +133,20 @@ bool LandRewards::IsDdackPlaying() {
 void LandRewards::GetSpecialBlockReward(Block& land) {
     const std::string& type = land.blocksType;
     if (type == Type::MINE) {
-        StageLinks::PlaySound(SpecialNames::SOUND::REWARD_MINE);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::REWARD_MINE);
         ResetDiceController* reroll = ControllerManager::resetDiceController.Get();
         int cost = reroll ? reroll->GetCost() : 0;
         AnimateMine(cost);
         if (reroll) reroll->SetCost(cost <= 1 ? 1 : cost - 1);
     } else if (type == Type::DUNGEON) {
-        StageLinks::PlaySound(SpecialNames::SOUND::REWARD_DUNGEON);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::REWARD_DUNGEON);
         AnimateDungeon();
         std::vector<Dice*> dice = DiceController::AllDice();
         if (ResetDiceController* reroll = ControllerManager::resetDiceController.Get(); reroll && !dice.empty())
             reroll->SetAttackPower(dice.front()->GetMaxNumber());
         for (Dice* die : dice) die->AddMaxNumber();
     } else if (type == Type::HORIZONTAL || type == Type::VERTICAL || type == Type::BOMB) {
-        StageLinks::PlaySound(SpecialNames::SOUND::REWARD_HORSE);
+        StageLinks::PlaySound(EffectSoundController::SOUND_NAME::REWARD_HORSE);
         HalveLands(land);
         if (type == Type::HORIZONTAL)
             ShowEffectHorizontalBlock(land);

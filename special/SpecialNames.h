@@ -1,5 +1,5 @@
 #pragma once
-// Names of the scene objects, sounds and texts the special lands and items look up or show.
+// Names of the scene objects and texts the special lands and items look up or show.
 #include <string_view>
 
 struct SpecialNames {
@@ -13,16 +13,6 @@ struct SpecialNames {
         static constexpr std::string_view RELICS_IMAGE = "Relics Image";
         static constexpr std::string_view RELICS_IMAGE_UPDATED = "Relics Image Updated";
         static constexpr std::string_view RIGHT_AREA = "Right Area";
-    };
-    struct SOUND {
-        static constexpr std::string_view REWARD_MINE = "rewardMine";
-        static constexpr std::string_view REWARD_DUNGEON = "rewardDungeon";
-        static constexpr std::string_view REWARD_HORSE = "rewardHorse";
-        static constexpr std::string_view USE_ARMY = "useSoldier";
-        static constexpr std::string_view USE_WIZARD_ITEM = "useMasicItem";
-        static constexpr std::string_view USE_RELICS_ITEM = "useArtifactItem";
-        static constexpr std::string_view GOLD_MINE_USE = "goldMineUse";
-        static constexpr std::string_view DYNAMITE_USE = "dynamiteUse";
     };
     struct TEXT {
         static constexpr std::string_view GOLD_MINE_GUIDE_TITLE = "황금 광산을 만드세요!";
