@@ -5,6 +5,7 @@
 
 #include <chrono>
 
+#include "StageReach.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/ControllerManager.h"
@@ -19,6 +20,10 @@
 #include "special/ItemController.h"
 
 namespace {
+
+using benchkit::Die;
+using benchkit::Land;
+using benchkit::Press;
 
 constexpr float FRAME = 1.0f / 60;
 constexpr int STAGE = 10;         // 8 x 8
@@ -39,19 +44,6 @@ void LoadStage() {
     engine::Engine::RunStarts();
     engine::Engine::Step(FRAME);
 }
-
-void Press(engine::GameObject* object) {
-    auto* button = object->GetComponentInChildren<engine::Button>(true);
-    engine::Engine::DispatchInput([button] { button->Press(); });
-}
-
-Block* Land(int x, int y) {
-    for (Block* land : engine::World::Get().FindObjectsOfType<Block>())
-        if (land->posX == x && land->posY == y) return land;
-    return nullptr;
-}
-
-Dice* Die(int n) { return engine::World::Get().Find("Dice (" + std::to_string(n) + ")")->GetComponent<Dice>(); }
 
 void Settle() {
     for (int i = 0; i < SETTLE_FRAMES; ++i) engine::Engine::Step(FRAME);

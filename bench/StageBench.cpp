@@ -7,6 +7,7 @@
 
 #include "AllocationCount.h"
 
+#include "StageReach.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/ControllerManager.h"
@@ -22,6 +23,10 @@
 #include "special/SpeicalBlockController.h"
 
 namespace {
+
+using benchkit::Die;
+using benchkit::Land;
+using benchkit::Press;
 
 constexpr float FRAME = 1.0f / 60;
 constexpr int STAGE = 10;  // 8 x 8 with two mines, a dungeon, two air raids and two cavalries
@@ -41,21 +46,6 @@ BlockController* LoadStage(bool holdBoard) {
     board->enabled = !holdBoard;
     engine::Engine::RunStarts();
     return board;
-}
-
-void Press(engine::GameObject* object) {
-    auto* button = object->GetComponentInChildren<engine::Button>(true);
-    engine::Engine::DispatchInput([button] { button->Press(); });
-}
-
-Block* Land(int x, int y) {
-    for (Block* land : engine::World::Get().FindObjectsOfType<Block>())
-        if (land->posX == x && land->posY == y) return land;
-    return nullptr;
-}
-
-Dice* Die(int n) {
-    return engine::World::Get().Find("Dice (" + std::to_string(n) + ")")->GetComponent<Dice>();
 }
 
 using Clock = std::chrono::steady_clock;
