@@ -33,8 +33,8 @@ engine::FakeClock& Clock() { return dynamic_cast<engine::FakeClock&>(engine::Ser
 // The map with a recharge under way, its timer in manual mode so that the ticks run here.
 void OpenMapWithThreeHearts() {
     engine::Services::InstallDefaults();
+    engine::Engine::Reset(); // puts the timers back to threads: manual comes after it
     WorkerTimer::SetDefaultMode(WorkerTimer::Mode::MANUAL);
-    engine::Engine::Reset();
     RegisterGameScenes();
     dynamic_cast<engine::FakeTimeCheck&>(engine::Services::TimeCheck()).SetAnswer(engine::FakeTimeCheck::Answer::YES);
     engine::Services::Preferences().SetInt("HeartAmount", 3);
