@@ -1,5 +1,6 @@
 #include "audio/AudioLinks.h"
 #include "economy/EconomyLinks.h"
+#include "hud/HudLinks.h"
 #include "progress/ProgressLinks.h"
 #include "scenes/Scenes.h"
 #include "shops/ShopsLinks.h"
@@ -11,4 +12,5 @@ void LinkGame() {
     LinkProgress();
     LinkSpecial();
     LinkShops();
+    LinkHud();
 }
