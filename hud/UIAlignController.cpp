@@ -73,11 +73,16 @@ constexpr std::string_view WON_BACKGROUND = "bg_play_{0}_done";
 
 float UIAlignController::BoardScale(int boardWidth) {
     switch (boardWidth) {
-        case 4: return 1.3f;
-        case 5: return 1.2f;
-        case 6: return 1.1f;
-        case 7: return 1;
-        default: return 0.9f;
+        case 4:
+            return 1.3f;
+        case 5:
+            return 1.2f;
+        case 6:
+            return 1.1f;
+        case 7:
+            return 1;
+        default:
+            return 0.9f;
     }
 }
 
@@ -104,7 +109,8 @@ void UIAlignController::Initialize() {
     levelLoader = engine::RefOf(world.FindObjectOfType<LevelLoader>(true));
     currentSceneName = engine::SceneManager::Get().ActiveSceneName();
     if (currentSceneName == Scene::MAP_SYSTEM)
-        if (engine::GameObject* sign = world.FindIncludingInactive(OBJECT_NAME::BORDER_SIGN)) borderSign = sign->Handle();
+        if (engine::GameObject* sign = world.FindIncludingInactive(OBJECT_NAME::BORDER_SIGN))
+            borderSign = sign->Handle();
 }
 
 void UIAlignController::HomeAlignItems() {
@@ -173,8 +179,10 @@ void UIAlignController::SetBackgroundImage() {
         backgroundImageIndex = StorageController::LoadBackgroundImageIndex(level);
         if (backgroundImageIndex < 0 || backgroundImageIndex >= pairs) {
             // the saved choice is kept as it is; this visit shows the first background
-            engine::Log::Warn("layout: the saved \"" + StorageController::LevelKey(StorageController::STORAGE_KEY::BACKGROUND_INDEX_BY_LEVEL, level) +
-                              "\" " + std::to_string(backgroundImageIndex) + " names no background; showing background 0");
+            engine::Log::Warn(
+                "layout: the saved \"" +
+                StorageController::LevelKey(StorageController::STORAGE_KEY::BACKGROUND_INDEX_BY_LEVEL, level) + "\" " +
+                std::to_string(backgroundImageIndex) + " names no background; showing background 0");
             backgroundImageIndex = 0;
         }
     } else {

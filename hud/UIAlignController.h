@@ -14,7 +14,7 @@ class LevelLoader;
 
 namespace engine {
 class Camera;
-}
+} // namespace engine
 
 class UIAlignController : public engine::Behaviour {
     ENGINE_COMPONENT(UIAlignController)

@@ -204,7 +204,8 @@ void UIController::ShowToast(std::string_view text, int lineCount) {
 
 void UIController::ShakeCamera() {
     for (const engine::Ref<CameraShaker>& ref : cameraShakersForPlate)
-        if (CameraShaker* shaker = ref.Get()) StartCoroutine(shaker->ShakeCamera(PLATE_SHAKE_DURATION, PLATE_SHAKE_MAGNITUDE));
+        if (CameraShaker* shaker = ref.Get())
+            StartCoroutine(shaker->ShakeCamera(PLATE_SHAKE_DURATION, PLATE_SHAKE_MAGNITUDE));
 }
 
 void UIController::ShowRewardEffect() {

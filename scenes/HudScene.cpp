@@ -83,7 +83,8 @@ public:
         float in = 0;
         for (const Watched& w : panels)
             if (GameObject* mover = w.mover.Get(); mover && w.shownY != w.hiddenY)
-                in = std::max(in, std::clamp((mover->transform.Position().y - w.hiddenY) / (w.shownY - w.hiddenY), 0.0f, 1.0f));
+                in = std::max(
+                    in, std::clamp((mover->transform.Position().y - w.hiddenY) / (w.shownY - w.hiddenY), 0.0f, 1.0f));
         image->color.a = alpha * in;
         // it takes the touches behind a panel that is in view, and none while they wait
         image->raycastTarget = in > 0.5f;
@@ -109,7 +110,8 @@ GameObject* CameraCanvas(const std::string& name, int sortingOrder) {
 bool OnCameraLayer(const GameObject* object) {
     bool camera = false;
     for (const engine::Transform* t = &object->transform; t; t = t->Parent())
-        if (auto* layer = t->gameObject->GetComponent<engine::Canvas>()) camera = layer->space == engine::CanvasSpace::Camera;
+        if (auto* layer = t->gameObject->GetComponent<engine::Canvas>())
+            camera = layer->space == engine::CanvasSpace::Camera;
     return camera;
 }
 
@@ -215,8 +217,8 @@ void BuildHeartPack(GameObject* panel, const std::string& name, const std::strin
 // The heart shop: the panel (the shop's first child), its title group with the recharge timer, the two
 // packs and the close button; on the map also the no-diamond popup, which must sit under the shop.
 HeartShopController* BuildHeartShop(GameObject* parent, const PanelLook& look, bool inMap, int order) {
-    GameObject* shopObject = Node(parent, "Heart Shop Canvas", inMap ? Vec3{0, HeartShopController::MAP_HIDDEN_Y, 0}
-                                                                     : Vec3{0, 0, 0});
+    GameObject* shopObject =
+        Node(parent, "Heart Shop Canvas", inMap ? Vec3{0, HeartShopController::MAP_HIDDEN_Y, 0} : Vec3{0, 0, 0});
     auto* shop = shopObject->AddComponent<HeartShopController>();
     engine::Ref<HeartShopController> shopRef = engine::RefOf(shop);
     auto* group = FadeGroup(shopObject, 1, true, true);
@@ -224,7 +226,8 @@ HeartShopController* BuildHeartShop(GameObject* parent, const PanelLook& look, b
 
     // out of view until it is opened
     GameObject* panel = PixelNode(shopObject, "Heart Shop Panel", inMap ? Vec3{0, 0, 0} : Vec3{CX, -CY, 0});
-    engine::Image* board = Picture(panel, "Heart Shop Board", "popupPanel", {0, 0, 0}, {720, 480}, Color::White(), true);
+    engine::Image* board =
+        Picture(panel, "Heart Shop Board", "popupPanel", {0, 0, 0}, {720, 480}, Color::White(), true);
 
     GameObject* header = Node(panel, "Heart Shop Header", {0, look.headerY, 0});
     header->transform.localScale = {look.unit, look.unit, 1};
@@ -269,8 +272,8 @@ GameObject* BuildNoHeartPanel(GameObject* parent, const PanelLook& look, bool in
     PressButton(panel, "Heart Ad Button", "heartAdButton", {-118, -62, 0}, {260, 66}, [hud, type] {
         if (UIController* h = hud.Get()) h->OnClickAds(type);
     });
-    engine::Button* toShop = PressButton(panel, "No Heart Shop Button", "buyButton", {142, -62, 0}, {220, 68},
-                                         OpenHeartShop());
+    engine::Button* toShop =
+        PressButton(panel, "No Heart Shop Button", "buyButton", {142, -62, 0}, {220, 68}, OpenHeartShop());
     BoldLabel(toShop->gameObject, "No Heart Shop Label", "하트 상점", {0, 2, 0}, {200, 50}, 28, Color::White());
     PressButton(panel, "No Heart Close Button", "closeButton", {0, -142, 0}, {150, 52}, [hud] {
         if (UIController* h = hud.Get()) h->ToggleNoHeartCanvas(false);
@@ -283,8 +286,7 @@ void BuildItemShop(GameObject* parent) {
     GameObject* shopObject = Node(parent, "Item Shop Canvas");
     auto* group = FadeGroup(shopObject, 1, true, true);
     auto* layer = Layer(shopObject, STAGE_ORDERS.shops, false);
-    engine::Button* background =
-        PressButton(shopObject, "Item Shop Background", "dim", {CX, CY, 0}, {W, H});
+    engine::Button* background = PressButton(shopObject, "Item Shop Background", "dim", {CX, CY, 0}, {W, H});
     engine::Image* dim = background->gameObject->GetComponent<engine::Image>();
     dim->color = DIM;
     Picture(shopObject, "Item Shop Board", "popupPanel", {CX, CY, 0}, {840, 560}, Color::White(), true);
@@ -305,9 +307,12 @@ void BuildItemShop(GameObject* parent) {
                            Offer{"Item Image 2", "Buy 5 Button", "5개", 40, 190}}) {
         engine::Image* picture = Picture(shopObject, o.name, "goldMineIllust", {CX + o.x, CY - 8, 0}, {120, 120});
         picture->preserveAspect = true;
-        if (i == 1) BoldLabel(picture->gameObject, "Item Image 2 Count", "x5", {52, -42, 0}, {70, 40}, 30, Color::Rgba(200, 66, 58));
+        if (i == 1)
+            BoldLabel(picture->gameObject, "Item Image 2 Count", "x5", {52, -42, 0}, {70, 40}, 30,
+                      Color::Rgba(200, 66, 58));
         engine::Button* buy = PressButton(shopObject, o.button, "buyButton", {CX + o.x, CY - 136, 0}, {240, 74});
-        BoldLabel(buy->gameObject, std::string(o.button) + " Label", o.label, {-52, 3, 0}, {80, 44}, 30, Color::White());
+        BoldLabel(buy->gameObject, std::string(o.button) + " Label", o.label, {-52, 3, 0}, {80, 44}, 30,
+                  Color::White());
         Picture(buy->gameObject, std::string(o.button) + " Price Icon", "spDiamond", {18, 3, 0}, {34, 34});
         BoldLabel(buy->gameObject, std::string(o.button) + " Price", std::to_string(o.price), {64, 3, 0}, {60, 44}, 30,
                   Color::White());
@@ -315,7 +320,8 @@ void BuildItemShop(GameObject* parent) {
         buttons[i] = buy;
         ++i;
     }
-    engine::Button* close = PressButton(shopObject, "Item Shop Close Button", "closeButton", {CX, CY - 218, 0}, {170, 60});
+    engine::Button* close =
+        PressButton(shopObject, "Item Shop Close Button", "closeButton", {CX, CY - 218, 0}, {170, 60});
 
     auto* shop = shopObject->AddComponent<ItemShopController>();
     shop->itemShopCanvas.image = engine::RefOf(dim);
@@ -334,11 +340,12 @@ void BuildItemShop(GameObject* parent) {
 }
 
 // A reward's picture with its "+N" beside it.
-engine::Image* RewardPicture(GameObject* body, const std::string& name, const std::string& sprite, engine::Ref<engine::Text>& amount) {
+engine::Image* RewardPicture(GameObject* body, const std::string& name, const std::string& sprite,
+                             engine::Ref<engine::Text>& amount) {
     engine::Image* picture = Picture(body, name, sprite, {-34, -36, 0}, {62, 62});
     picture->preserveAspect = true;
-    amount = engine::RefOf(BoldLabel(picture->gameObject, name + " Amount", "+1", {74, 0, 0}, {80, 40}, 28,
-                                     Color::Rgba(200, 66, 58)));
+    amount = engine::RefOf(
+        BoldLabel(picture->gameObject, name + " Amount", "+1", {74, 0, 0}, {80, 40}, 28, Color::Rgba(200, 66, 58)));
     picture->gameObject->SetActive(false);
     return picture;
 }
@@ -353,7 +360,8 @@ void BuildAnnouncement(int order) {
     body->transform.localScale = {2, 2, 1};
     // its ribbon lies where the headline goes, between the heights of the two kinds of headline
     Picture(body, "Effect Panel", "rewardEffectPanel", {0, -7, 0}, {300, 170});
-    BoldLabel(body, "Effect Headline", "", {0, AfterPurchaseEffectController::REWARD_HEADLINE_HEIGHT, 0}, {270, 26}, 17);
+    BoldLabel(body, "Effect Headline", "", {0, AfterPurchaseEffectController::REWARD_HEADLINE_HEIGHT, 0}, {270, 26},
+              17);
     engine::Image* dash = Picture(body, "Dash Point", "spPointYellow", {0, 20, 0}, {150, 10});
 
     auto* controller = screen->AddComponent<AfterPurchaseEffectController>();
@@ -364,8 +372,8 @@ void BuildAnnouncement(int order) {
     extra->gameObject->SetActive(false);
     images.goldMineReward =
         engine::RefOf(RewardPicture(body, "Gold Mine Reward", "goldMineIllust", texts.goldMineRewardAmount));
-    images.dynamiteReward = engine::RefOf(
-        RewardPicture(body, "Dynamite Reward", "explosiveWarehouseIllust", texts.dynamiteRewardAmount));
+    images.dynamiteReward =
+        engine::RefOf(RewardPicture(body, "Dynamite Reward", "explosiveWarehouseIllust", texts.dynamiteRewardAmount));
     images.dashPoint = engine::RefOf(dash);
     controller->afterPurchaseEffectCanvas.canvasGroup = engine::RefOf(group);
     controller->afterPurchaseEffectCanvas.transform = screen->Handle();
@@ -411,15 +419,17 @@ void AddHomeHud(GameObject* canvas) {
     };
     GameObject* buttons[2] = {};
     int i = 0;
-    for (const Entry& e : {Entry{"Credit Button", "만든 사람들", "Credit Panel", "만든 사람들",
-                                 "기획 · 그림 · 프로그램 · 소리\n주사위 공성전 팀"},
-                           Entry{"Help Button", "도움말", "Help Panel", "도움말",
-                                 "주사위를 골라 합만큼 땅을 공격하세요.\n방어력과 똑같으면 딱뎀! 마왕성을 점령하면 승리!"}}) {
+    for (const Entry& e :
+         {Entry{"Credit Button", "만든 사람들", "Credit Panel", "만든 사람들",
+                "기획 · 그림 · 프로그램 · 소리\n주사위 공성전 팀"},
+          Entry{"Help Button", "도움말", "Help Panel", "도움말",
+                "주사위를 골라 합만큼 땅을 공격하세요.\n방어력과 똑같으면 딱뎀! 마왕성을 점령하면 승리!"}}) {
         GameObject* panel = ScreenCanvas(e.panel, 90);
         Picture(panel, std::string(e.panel) + " Dim", "dim", {CX, CY, 0}, {W, H}, DIM, true);
         Picture(panel, std::string(e.panel) + " Board", "popupPanel", {CX, CY, 0}, {720, 480}, Color::White(), true);
         BoldLabel(panel, std::string(e.panel) + " Title", e.title, {CX, CY + 150, 0}, {500, 60}, 42);
-        engine::Text* body = Label(panel, std::string(e.panel) + " Text", e.text, {CX, CY + 10, 0}, {640, 180}, 27, INK);
+        engine::Text* body =
+            Label(panel, std::string(e.panel) + " Text", e.text, {CX, CY + 10, 0}, {640, 180}, 27, INK);
         body->lineSpacing = 1.3f;
         engine::Ref<GameObject> panelRef = panel->Handle();
         PressButton(panel, std::string(e.panel) + " Close Button", "closeButton", {CX, CY - 170, 0}, {200, 70},
@@ -431,7 +441,8 @@ void AddHomeHud(GameObject* canvas) {
         engine::Button* button = PressButton(canvas, e.button, "menuButton", {0, 0, 0}, {240, 84}, [panelRef] {
             if (GameObject* p = panelRef.Get()) p->SetActive(true);
         });
-        BoldLabel(button->gameObject, std::string(e.button) + " Label", e.label, {0, 3, 0}, {220, 60}, 30, Color::White());
+        BoldLabel(button->gameObject, std::string(e.button) + " Label", e.label, {0, 3, 0}, {220, 60}, 30,
+                  Color::White());
         buttons[i++] = button->gameObject;
     }
     layout->creditButton = buttons[0]->Handle();
@@ -460,7 +471,8 @@ void AddMapHud(GameObject* mainCanvas) {
     // the panels move in the camera's world: the no-heart panel first, the heart shop comes in front of it
     GameObject* popups = CameraCanvas("Map Popup Canvas", MAP_ORDERS.shops);
     PanelDim* dim = BuildPanelDim(popups, {0, 0, 0});
-    GameObject* noHeart = BuildNoHeartPanel(popups, MAP_LOOK, true, AdsController::AD_REWARD_TYPE::LOAD_CLICKED_MAP, hudRef);
+    GameObject* noHeart =
+        BuildNoHeartPanel(popups, MAP_LOOK, true, AdsController::AD_REWARD_TYPE::LOAD_CLICKED_MAP, hudRef);
     HeartShopController* shop = BuildHeartShop(popups, MAP_LOOK, true, MAP_ORDERS.shops);
     dim->panels = {{noHeart->Handle(), UIController::NO_HEART_SHOWN_Y_IN_MAP, UIController::NO_HEART_HIDDEN_Y_IN_MAP},
                    {shop->gameObject->Handle(), HeartShopController::MAP_SHOWN_Y, HeartShopController::MAP_HIDDEN_Y}};
@@ -521,12 +533,14 @@ void AddStageHud() {
 
     GameObject* shops = ScreenCanvas("Shop Canvas", STAGE_ORDERS.shops);
     PanelDim* dim = BuildPanelDim(shops, {CX, CY, 0});
-    GameObject* noHeart = BuildNoHeartPanel(shops, STAGE_LOOK, false, AdsController::AD_REWARD_TYPE::LOAD_LEVEL_SCENE, hudRef);
+    GameObject* noHeart =
+        BuildNoHeartPanel(shops, STAGE_LOOK, false, AdsController::AD_REWARD_TYPE::LOAD_LEVEL_SCENE, hudRef);
     if (inLevel) BuildItemShop(shops);
     HeartShopController* shop = BuildHeartShop(shops, STAGE_LOOK, false, STAGE_ORDERS.shops);
     // outside the map the panels' first children move
-    dim->panels = {{noHeart->transform.GetChild(0)->gameObject->Handle(), CY - UIController::NO_HEART_BELOW_MIDDLE, -CY},
-                   {shop->transform().GetChild(0)->gameObject->Handle(), CY, -CY}};
+    dim->panels = {
+        {noHeart->transform.GetChild(0)->gameObject->Handle(), CY - UIController::NO_HEART_BELOW_MIDDLE, -CY},
+        {shop->transform().GetChild(0)->gameObject->Handle(), CY, -CY}};
     BuildAnnouncement(STAGE_ORDERS.announcement);
     BuildHeartUseAnimation(STAGE_ORDERS.heartUse);
     BuildToast(*hud, STAGE_ORDERS.toast, {CX, 150, 0});

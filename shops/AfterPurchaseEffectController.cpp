@@ -61,9 +61,9 @@ void AfterPurchaseEffectController::ShowScreen(std::string_view type, int target
         Switch(uiImage.heartReward, true);
         Write(uiText.heartRewardAmount, targetAmount);
     } else if (type == Type::THREE_STARS || type == Type::SPECIAL_STAGE) {
-        headline(type == Type::THREE_STARS ? ShopNames::TEXT::THREE_STARS_REWARD
-                                           : ShopNames::TEXT::SPECIAL_STAGE_REWARD,
-                 REWARD_HEADLINE_HEIGHT);
+        headline(
+            type == Type::THREE_STARS ? ShopNames::TEXT::THREE_STARS_REWARD : ShopNames::TEXT::SPECIAL_STAGE_REWARD,
+            REWARD_HEADLINE_HEIGHT);
         SetRewardSprite();
         Switch(uiImage.heartReward, true);
         // a random reward is always one of its kind, whatever amount is asked
@@ -102,5 +102,6 @@ void AfterPurchaseEffectController::SetRewardSprite() {
 }
 
 void AfterPurchaseEffectController::HideHeartShopController() {
-    if (auto* shop = engine::World::Get().FindObjectOfType<HeartShopController>(true)) shop->ToggleHeartShopCanvas(false);
+    if (auto* shop = engine::World::Get().FindObjectOfType<HeartShopController>(true))
+        shop->ToggleHeartShopCanvas(false);
 }

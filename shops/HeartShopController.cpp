@@ -84,11 +84,11 @@ void HeartShopController::Buy(const Pack& pack) {
         return;
     }
     int hearts = NewHeartController::GetHeartAmount();
-    int heartsAfter = hearts > std::numeric_limits<int>::max() - pack.hearts ? std::numeric_limits<int>::max()
-                                                                              : hearts + pack.hearts;
-    if (!Purchase::Save(pack.id, {{&StorageController::SaveDiamondAmount, diamonds, diamonds - pack.price},
-                                  {[](int amount) { return NewHeartController::SaveHearts(amount); }, hearts,
-                                   heartsAfter}}))
+    int heartsAfter =
+        hearts > std::numeric_limits<int>::max() - pack.hearts ? std::numeric_limits<int>::max() : hearts + pack.hearts;
+    if (!Purchase::Save(pack.id,
+                        {{&StorageController::SaveDiamondAmount, diamonds, diamonds - pack.price},
+                         {[](int amount) { return NewHeartController::SaveHearts(amount); }, hearts, heartsAfter}}))
         return;
     DiamondController::diamondAmount = diamonds - pack.price;
     NewHeartController::AddHeartAmount(pack.hearts);

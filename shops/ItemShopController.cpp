@@ -109,12 +109,12 @@ void ItemShopController::HandleClick(std::string_view targetProductId) {
         return;
     }
     int held = ItemController::GetItemAmount(offer->itemType);
-    int after = held > std::numeric_limits<int>::max() - offer->items ? std::numeric_limits<int>::max()
-                                                                       : held + offer->items;
+    int after =
+        held > std::numeric_limits<int>::max() - offer->items ? std::numeric_limits<int>::max() : held + offer->items;
     std::string key(offer->itemType);
-    if (!Purchase::Save(offer->id, {{[key](int count) { return StorageController::SaveItemAmount(key, count); }, held,
-                                     after},
-                                    {&StorageController::SaveDiamondAmount, diamonds, diamonds - offer->price}}))
+    if (!Purchase::Save(offer->id,
+                        {{[key](int count) { return StorageController::SaveItemAmount(key, count); }, held, after},
+                         {&StorageController::SaveDiamondAmount, diamonds, diamonds - offer->price}}))
         return;
     ItemController::AddItemAmount(offer->itemType, offer->items);
     DiamondController::diamondAmount = diamonds - offer->price;

@@ -95,8 +95,8 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     installed.ads = std::make_unique<HouseAds>();
     // The old database goes before the new one opens, so the file is never open twice. Without a database
     // nothing written in this run is saved, and the stores say so to whoever must know.
-    installed.preferences =
-        std::make_unique<MemoryPreferenceStore>(StoredValues::Preferences{}, MemoryPreferenceStore::Writes::THIS_RUN_ONLY);
+    installed.preferences = std::make_unique<MemoryPreferenceStore>(StoredValues::Preferences{},
+                                                                    MemoryPreferenceStore::Writes::THIS_RUN_ONLY);
     installed.saves = std::make_unique<MemorySaveStore>(StoredValues::Saves{}, MemorySaveStore::Writes::THIS_RUN_ONLY);
     if (dataDir.empty()) {
         Log::Error("services: no data directory; progress of this run is kept in memory only");
