@@ -164,8 +164,8 @@ void BuildHeartBar(GameObject* parent, Vec3 at, UIController& hud) {
     GameObject* bar = PixelNode(parent, "Heart Bar", at);
     Picture(bar, "Heart Bar Frame", "heartBarFrame", {0, 0, 0}, {320, 64});
     engine::Image* heart = Picture(bar, "Heart Image", std::string(SPRITE_HEART_FULL), {-131, 3, 0}, {50, 50});
-    BoldLabel(bar, "Heart Status", "5", {-131, 5, 0}, {46, 34}, 22, Color::White());
-    Label(bar, "Heart Timer Text", "full", {4, 3, 0}, {176, 50}, UIController::HEART_BAR_FONT, INK);
+    BoldLabel(bar, "Heart Status", "5", {-131, 5, 0}, {46, 34}, 24, Color::White());
+    BoldLabel(bar, "Heart Timer Text", "full", {4, 3, 0}, {176, 50}, UIController::HEART_BAR_FONT);
     PressButton(bar, "Heart Shop Button", "plusButton", {126, 3, 0}, {52, 52}, OpenHeartShop());
     hud.heartImage = engine::RefOf(heart);
     hud.heartSpriteFull = std::string(SPRITE_HEART_FULL);

@@ -32,13 +32,6 @@ void AfterPurchaseEffectController::Awake() {
     if (engine::CanvasGroup* group = afterPurchaseEffectCanvas.canvasGroup.Get()) group->alpha = 0;
 }
 
-bool AfterPurchaseEffectController::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name != "alpha") return false;
-    engine::CanvasGroup* group = afterPurchaseEffectCanvas.canvasGroup.Get();
-    out = std::to_string(group ? group->alpha : 0);
-    return true;
-}
-
 void AfterPurchaseEffectController::ShowScreen(std::string_view type, int targetAmount) {
     fade_.Kill();
     if (engine::GameObject* b = body.Get()) {

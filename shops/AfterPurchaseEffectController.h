@@ -58,8 +58,6 @@ public:
 
     // The screen's own set-up: the body, its headline, the extra picture, and the screen made transparent.
     void Awake() override;
-    // "alpha": the screen's alpha.
-    bool ScriptProperty(std::string_view name, std::string& out) const override;
 
     // Announces a reward of type "0" (hearts bought), "2" (three stars), "3" (special stage), "5" (gold
     // mines bought) or "6" (explosive warehouses bought); a new announcement stops the one before.
