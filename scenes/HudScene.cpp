@@ -505,11 +505,14 @@ void AddStageLayout(GameObject* mainCanvas, GameObject* levelLeftArea) {
     layout->background = engine::RefOf(won);
 
     if (!InScene(Constants::SCENE_NAME::LEVEL)) return;
-    // a touch on the stage where nothing else takes it lets go of the dice and closes the tooltips
+    // a touch on the board's side where no land takes it lets go of the dice and closes the tooltips; the
+    // dice's side keeps them, so a touch that misses a die never drops the others
     engine::Ref<UIAlignController> layoutRef = engine::RefOf(layout);
-    engine::Button* letGo = PressButton(mainCanvas, "Unclick Dices Area", "", {CX, CY, 0}, {W, H}, [layoutRef] {
-        if (UIAlignController* l = layoutRef.Get()) l->UnClickDices();
-    });
+    float boardX = levelLeftArea ? levelLeftArea->transform.Position().x : CX / 2;
+    engine::Button* letGo =
+        PressButton(mainCanvas, "Unclick Dices Area", "", {boardX, CY, 0}, {2 * boardX, H}, [layoutRef] {
+            if (UIAlignController* l = layoutRef.Get()) l->UnClickDices();
+        });
     letGo->gameObject->GetComponent<engine::Image>()->color = CLEAR;
     letGo->transform().SetSiblingIndex(2);
 }
