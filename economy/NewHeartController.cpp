@@ -203,7 +203,7 @@ void NewHeartController::OnClockChecked(bool trusted, uint64_t askedRun) {
     engine::Log::Warn("hearts: the device clock cannot be trusted; no heart is granted until the recharge restarts");
 }
 
-void NewHeartController::SaveHearts() {
+bool NewHeartController::SaveHearts() {
     int amount;
     int32_t target;
     {
@@ -211,10 +211,16 @@ void NewHeartController::SaveHearts() {
         amount = heartAmount;
         target = heartTargetTimeStamp;
     }
+    return WriteHearts(amount, target);
+}
+
+bool NewHeartController::SaveHearts(int amount) { return WriteHearts(amount, GetHeartTargetTimeStamp()); }
+
+bool NewHeartController::WriteHearts(int amount, int32_t target) {
     engine::PreferenceStore& preferences = engine::Services::Preferences();
-    preferences.SetInt(HEART_AMOUNT_KEY, amount);
-    preferences.SetInt(HEART_TARGET_TIME_STAMP_KEY, target);
-    preferences.Flush();
+    bool saved = preferences.SetInt(HEART_AMOUNT_KEY, amount);
+    saved = preferences.SetInt(HEART_TARGET_TIME_STAMP_KEY, target) && saved;
+    return preferences.Flush() && saved;
 }
 
 // A count below 0 or a target before 1970 or more than 600 s ahead (a clock that was wrong) cannot have

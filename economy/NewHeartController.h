@@ -54,12 +54,16 @@ public:
     // The recharge timer; null before the first controller was created.
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
-    // Writes both keys and flushes, so the count and its target always reach the store together.
-    static void SaveHearts();
+    // Writes both keys and flushes, so the count and its target always reach the store together; true when
+    // both are saved.
+    static bool SaveHearts();
+    // The same with another count: a purchase saves what it will leave before it changes the count.
+    static bool SaveHearts(int amount);
     static void ResetStatics(); // a fresh run: full hearts, no timer
 
 private:
     static void LoadHearts();
+    static bool WriteHearts(int amount, int32_t target);
     static void StopRecharge();
     static void Tick();
     static void OnClockChecked(bool trusted, uint64_t askedRun);

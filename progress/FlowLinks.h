@@ -1,13 +1,16 @@
 #pragma once
-// The scene flow's calls into controllers of the folders above it: the pause screen and the layout
-// controller's start button and heart-use animation. The owning folder fills its hooks when the game
-// is linked together; each call is skipped while its hook is empty.
+// The scene flow's calls into controllers of the folders above it: the pause screen, the layout
+// controller's start button and heart-use animation, and the reward announcement. The owning folder fills
+// its hooks when the game is linked together; each call is skipped while its hook is empty.
+#include <string_view>
 #include <utility>
 
 struct FlowHooks {
     void (*hidePauseScreen)() = nullptr;
     void (*deactiveStartButton)() = nullptr;
     void (*activeHeartUseAnimation)() = nullptr;
+    // AfterPurchaseEffectController.ShowScreen(type, targetAmount): the results' random rewards use it.
+    void (*showAfterPurchaseScreen)(std::string_view type, int targetAmount) = nullptr;
 };
 
 class FlowLinks {
@@ -18,6 +21,9 @@ public:
     static void HidePauseScreen() { Call(hooks.hidePauseScreen); }
     static void DeactiveStartButton() { Call(hooks.deactiveStartButton); }
     static void ActiveHeartUseAnimation() { Call(hooks.activeHeartUseAnimation); }
+    static void ShowAfterPurchaseScreen(std::string_view type, int targetAmount) {
+        Call(hooks.showAfterPurchaseScreen, type, targetAmount);
+    }
 
 private:
     template <class Hook, class... Args>

@@ -25,16 +25,16 @@ void StorageController::DeleteBlocksText(int level) {
     engine::Services::Saves().Delete(LevelKey(STORAGE_KEY::BLOCKS_BY_LEVEL_TEXT, level));
 }
 
-void StorageController::SaveBackgroundImageIndex(int level, int index) {
-    engine::Services::Saves().SaveInt(LevelKey(STORAGE_KEY::BACKGROUND_INDEX_BY_LEVEL, level), index);
+bool StorageController::SaveBackgroundImageIndex(int level, int index) {
+    return engine::Services::Saves().SaveInt(LevelKey(STORAGE_KEY::BACKGROUND_INDEX_BY_LEVEL, level), index);
 }
 
-void StorageController::SaveDiamondAmount(int targetAmount) {
-    engine::Services::Saves().SaveInt(STORAGE_KEY::DIAMOND_AMOUNT, targetAmount);
+bool StorageController::SaveDiamondAmount(int targetAmount) {
+    return engine::Services::Saves().SaveInt(STORAGE_KEY::DIAMOND_AMOUNT, targetAmount);
 }
 
-void StorageController::SaveItemAmount(const std::string& type, int targetAmount) {
-    engine::Services::Saves().SaveInt(type, targetAmount);
+bool StorageController::SaveItemAmount(const std::string& type, int targetAmount) {
+    return engine::Services::Saves().SaveInt(type, targetAmount);
 }
 
 std::vector<std::string> StorageController::LoadBlocksType(int level) {

@@ -20,9 +20,10 @@ public:
     static void SaveBlocksType(int level, const std::vector<std::string>& blockTypes);
     static void SaveBlocksText(int level, const std::vector<std::string>& blockTexts);
     static void DeleteBlocksText(int level);
-    static void SaveBackgroundImageIndex(int level, int index);
-    static void SaveDiamondAmount(int targetAmount);
-    static void SaveItemAmount(const std::string& type, int targetAmount);
+    // True when the value is saved (a purchase is applied only then).
+    static bool SaveBackgroundImageIndex(int level, int index);
+    static bool SaveDiamondAmount(int targetAmount);
+    static bool SaveItemAmount(const std::string& type, int targetAmount);
 
     // A missing key logs a line and gives an empty list or 0.
     [[nodiscard]] static std::vector<std::string> LoadBlocksType(int level);

@@ -1,5 +1,6 @@
 #include "audio/AudioLinks.h"
 #include "economy/EconomyLinks.h"
+#include "hud/HudLinks.h"
 #include "progress/ProgressLinks.h"
 #include "scenes/Scenes.h"
 #include "shops/ShopsLinks.h"
@@ -13,4 +14,5 @@ void LinkGame() {
     LinkSpecial();
     LinkShops();
     LinkTutorial();
+    LinkHud();
 }

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
+#include "scenes/HudScene.h"
 #include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -33,7 +34,8 @@ namespace {
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
 constexpr float LAND = 44;  // a land's rectangle inside its 46-unit pitch
-// The board side is drawn at twice the layout units; BoardFit scales the board area by the board's width on top of it.
+// The board side is drawn at twice the layout units; the layout controller scales the board area by the board's width
+// on top of it.
 constexpr float BOARD_SCALE = 2;
 constexpr float LAND_PITCH = 46;
 constexpr int TUTORIAL_BOARD_WIDTH = 3;
@@ -61,24 +63,14 @@ const Color DIM = Color::Rgba(0, 0, 0, 150);
 constexpr float PAUSE_X = (880 + 990) / 2.0f;
 constexpr float PAUSE_SIZE = 80;
 
-// Centres the board on the mat for its width, and sizes it by its width on the stage. It starts before the board,
-// so the lands already stand in their places when they record their positions.
+// Centres the board on the mat for its width, and sizes the tutorial's. It starts before the board, so the lands
+// already stand in their places when they record their positions.
 class BoardFit : public engine::Behaviour {
     ENGINE_COMPONENT(BoardFit)
 public:
     engine::Ref<LevelLoader> levelLoader;
     engine::Ref<GameObject> boardArea;
     engine::Ref<GameObject> board;
-
-    static float WidthScale(int width) {
-        switch (width) {
-            case 4: return 1.3f;
-            case 5: return 1.2f;
-            case 6: return 1.1f;
-            case 7: return 1;
-            default: return 0.9f;
-        }
-    }
 
     void Start() override {
         bool inLevel = engine::SceneManager::Get().ActiveSceneName() == Constants::SCENE_NAME::LEVEL;
@@ -88,10 +80,9 @@ public:
         // lands stand at 46 * (1 .. width): their middle goes on the area's origin, whatever the area's scale
         float origin = -LAND_PITCH * float(width + 1) / 2;
         if (GameObject* b = board.Get()) b->transform.localPosition = {origin, origin, 0};
-        if (GameObject* area = boardArea.Get()) {
-            float scale = inLevel ? WidthScale(width) : TUTORIAL_BOARD_SCALE;
-            area->transform.localScale = {scale, scale, 1};
-        }
+        // a stage's board is scaled by the layout controller
+        if (GameObject* area = boardArea.Get(); area && !inLevel)
+            area->transform.localScale = {TUTORIAL_BOARD_SCALE, TUTORIAL_BOARD_SCALE, 1};
     }
 };
 
@@ -328,6 +319,7 @@ void BuildLevel() {
     fit->boardArea = boardArea->Handle();
     fit->board = board->Handle();
     GameObject* landTemplate = BuildLandTemplate(board);
+    AddStageLayout(mainCanvas, leftArea);
 
     // Right side: counters, gauge, dice, re-roll
     GameObject* rightArea = Node(mainCanvas, "Right Area", {1370, H / 2, 0}, {800, 820});
@@ -422,6 +414,7 @@ void BuildLevel() {
     noDiamond->SetActive(false);
 
     BuildStageItems({landTemplate, boardArea, board, rightArea});
+    AddStageHud();
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();

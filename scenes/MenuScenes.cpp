@@ -3,6 +3,7 @@
 
 #include "progress/LevelLoader.h"
 #include "progress/StartUIController.h"
+#include "scenes/HudScene.h"
 #include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -55,6 +56,7 @@ void BuildStartScreen() {
     });
     PressButton(canvas, "Settings Button", "settingsButtonImage", {LAYOUT_WIDTH - 80.0f, LAYOUT_HEIGHT - 80.0f, 0},
                 {96, 96}, soundkit::AddSettingsPanel());
+    AddHomeHud(canvas);
 }
 
 // A plain page of the twenty first stages, until the scrolling stage map takes its place.
@@ -87,4 +89,5 @@ void BuildMapSystem() {
     GameObject* cover = ScreenCanvas("Main Canvas", 200);
     FadeGroup(cover, 0, false, false);
     Picture(cover, "Cover", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, COVER);
+    AddMapHud(map);
 }

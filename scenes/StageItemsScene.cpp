@@ -15,7 +15,6 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "special/ItemController.h"
-#include "special/ItemCountText.h"
 #include "special/ItemSlotPanel.h"
 #include "special/LandTooltip.h"
 #include "special/NewLandInfoController.h"
@@ -172,11 +171,9 @@ void BuildItemBar(GameObject* rightArea, ItemController* items) {
             }
         });
         Label(button->gameObject, std::string(e.button) + " Label", e.name, {0, 0, 0}, {130, 50}, 26, INK)->bold = true;
+        // the HUD keeps the count
         engine::Text* amount = Label(button->gameObject, e.amount, "0", {94, 0, 0}, {48, 48}, 26, Color::White());
         amount->bold = true;
-        auto* count = amount->gameObject->AddComponent<ItemCountText>();
-        count->type = std::string(e.type);
-        count->amountText = engine::RefOf(amount);
     }
 
     GameObject* guide = ScreenCanvas("Item Guide Canvas", GUIDE_ORDER);

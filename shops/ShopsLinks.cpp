@@ -5,8 +5,12 @@
 #include "economy/EconomyLinks.h"
 #include "engine/core/World.h"
 #include "progress/FlowLinks.h"
+#include "shops/AfterPurchaseEffectController.h"
+#include "shops/HeartShopController.h"
+#include "shops/ItemShopController.h"
 #include "shops/NoDiceNoCoinController.h"
 #include "shops/PauseController.h"
+#include "special/ItemController.h"
 
 namespace {
 
@@ -14,6 +18,12 @@ NoDiceNoCoinController* TheNoDiceNoCoinScreen() {
     if (NoDiceNoCoinController* screen = ControllerManager::noDiceNoCoinController.Get()) return screen;
     // the screen starts hidden, so it may not have joined the registry yet
     return engine::World::Get().FindObjectOfType<NoDiceNoCoinController>(true);
+}
+
+ItemShopController* TheItemShop() {
+    if (ItemShopController* shop = ControllerManager::itemShopController.Get()) return shop;
+    // the shop hides itself when it starts
+    return engine::World::Get().FindObjectOfType<ItemShopController>(true);
 }
 
 } // namespace
@@ -29,5 +39,17 @@ void LinkShops() {
     };
     FlowLinks::hooks.hidePauseScreen = [] {
         if (auto* pause = engine::World::Get().FindObjectOfType<PauseController>()) pause->HideScreen();
+    };
+
+    ControllerManager::SetSlotFiller(ControllerManager::Slot::HEART_SHOP_CONTROLLER,
+                                     ControllerManager::FillerOf<&ControllerManager::heartShopController>());
+    ControllerManager::SetSlotFiller(ControllerManager::Slot::ITEM_SHOP_CONTROLLER,
+                                     ControllerManager::FillerOf<&ControllerManager::itemShopController>());
+    ItemController::openItemShop = [](std::string_view type) {
+        if (ItemShopController* shop = TheItemShop()) shop->ToggleItemShopCanvas(true, type);
+    };
+    FlowLinks::hooks.showAfterPurchaseScreen = [](std::string_view type, int targetAmount) {
+        if (auto* screen = engine::World::Get().FindObjectOfType<AfterPurchaseEffectController>(true))
+            screen->ShowScreen(type, targetAmount);
     };
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "audio/CameraShaker.h"
 #include "audio/EffectSoundController.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -36,8 +35,6 @@ constexpr float SMOG_FIRST_SCALE = 0.364f;
 constexpr float SMOG_FIRST_ALPHA = 0.8f;
 constexpr float SMOG_SECOND_SCALE = 0.476f;
 constexpr float SMOG_SECOND_ALPHA = 0.4f;
-constexpr float PLATE_SHAKE_DURATION = 0.2f;
-constexpr float PLATE_SHAKE_MAGNITUDE = 4;
 
 // A stored count that could not be read as a count is kept in the store until the count changes,
 // so a damaged value is reported, read as 0 and never silently replaced.
@@ -297,12 +294,6 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
              {items->explosiveWarehouseEffect.smogX.Get(), items->explosiveWarehouseEffect.smogY.Get()})
             if (band) band->gameObject->SetActive(false);
     });
-}
-
-void ItemController::ShakeCamera() {
-    for (const engine::Ref<CameraShaker>& ref : cameraShakersForPlate)
-        if (CameraShaker* shaker = ref.Get())
-            StartCoroutine(shaker->ShakeCamera(PLATE_SHAKE_DURATION, PLATE_SHAKE_MAGNITUDE));
 }
 
 void ItemController::GetReward(int targetAmount) {

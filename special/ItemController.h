@@ -31,6 +31,8 @@ public:
     // Opens the item shop on an item's page; set by the shop's folder, empty while there is no shop.
     using ItemShopOpener = void (*)(std::string_view type);
     static inline ItemShopOpener openItemShop = nullptr;
+    // Shakes the board cameras: the HUD does it, and its folder sets this; empty while there is no HUD.
+    static inline void (*shakeCamera)() = nullptr;
 
     std::string onClickedType; // the armed item, "" when none
 
@@ -71,8 +73,10 @@ public:
     void EffectExplosiveWarehouse(Block& targetBlock);
     // N coins fly from the land to the gold counter within 0.2 s, N being its defence.
     engine::Routine CloneCoin(engine::Ref<Block> targetBlock);
-    // Shakes every board camera (the explosive warehouse's blow).
-    void ShakeCamera();
+    // Shakes every board camera (the explosive warehouse's blow), through the HUD.
+    void ShakeCamera() {
+        if (shakeCamera) shakeCamera();
+    }
 
     // One item of a random type; names it for the announcement. The amount asked for is not used.
     void GetReward(int targetAmount) override;

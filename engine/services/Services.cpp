@@ -93,9 +93,11 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
     Settings::Load(dataDir);
     installed.timeCheck = SntpTimeCheck::FromSettings();
     installed.ads = std::make_unique<HouseAds>();
-    // The old database goes before the new one opens, so the file is never open twice.
-    installed.preferences = std::make_unique<MemoryPreferenceStore>();
-    installed.saves = std::make_unique<MemorySaveStore>();
+    // The old database goes before the new one opens, so the file is never open twice. Without a database
+    // nothing written in this run is saved, and the stores say so to whoever must know.
+    installed.preferences = std::make_unique<MemoryPreferenceStore>(StoredValues::Preferences{},
+                                                                    MemoryPreferenceStore::Writes::THIS_RUN_ONLY);
+    installed.saves = std::make_unique<MemorySaveStore>(StoredValues::Saves{}, MemorySaveStore::Writes::THIS_RUN_ONLY);
     if (dataDir.empty()) {
         Log::Error("services: no data directory; progress of this run is kept in memory only");
         installed.analytics = std::make_unique<MemoryAnalytics>();
@@ -110,8 +112,10 @@ void Services::InstallReal(const std::filesystem::path& dataDir) {
         installed.saves = std::make_unique<SqliteSaveStore>(database);
     } else if (saved) {
         // The file could not be opened for writing: the run shows what it holds and keeps its changes in memory.
-        installed.preferences = std::make_unique<MemoryPreferenceStore>(std::move(saved->preferences));
-        installed.saves = std::make_unique<MemorySaveStore>(std::move(saved->saves));
+        installed.preferences = std::make_unique<MemoryPreferenceStore>(std::move(saved->preferences),
+                                                                        MemoryPreferenceStore::Writes::THIS_RUN_ONLY);
+        installed.saves =
+            std::make_unique<MemorySaveStore>(std::move(saved->saves), MemorySaveStore::Writes::THIS_RUN_ONLY);
     }
 }
 

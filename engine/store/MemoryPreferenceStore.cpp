@@ -4,15 +4,17 @@
 
 namespace engine {
 
-MemoryPreferenceStore::MemoryPreferenceStore(StoredValues::Preferences values) : values(std::move(values)) {}
+MemoryPreferenceStore::MemoryPreferenceStore(StoredValues::Preferences values, Writes writes)
+    : values(std::move(values)), writes(writes) {}
 
-void MemoryPreferenceStore::SetInt(std::string_view key, int32_t value) {
+bool MemoryPreferenceStore::SetInt(std::string_view key, int32_t value) {
     auto found = values.find(key);
     if (found != values.end()) {
         found->second = value;
     } else {
         values.emplace(std::string(key), value);
     }
+    return writes == Writes::SAVED;
 }
 
 int32_t MemoryPreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -29,6 +31,6 @@ void MemoryPreferenceStore::DeleteKey(std::string_view key) {
     }
 }
 
-bool MemoryPreferenceStore::Flush() { return true; }
+bool MemoryPreferenceStore::Flush() { return writes == Writes::SAVED; }
 
 } // namespace engine

@@ -12,10 +12,13 @@ namespace engine {
 // starting from what a file that cannot be written holds, when it can be read).
 class MemoryPreferenceStore final : public PreferenceStore {
 public:
-    MemoryPreferenceStore() = default;
-    explicit MemoryPreferenceStore(StoredValues::Preferences values);
+    // Whether what is written counts as saved: in tests it does; in the fallback nothing outlives the run.
+    enum class Writes { SAVED, THIS_RUN_ONLY };
 
-    void SetInt(std::string_view key, int32_t value) override;
+    MemoryPreferenceStore() = default;
+    explicit MemoryPreferenceStore(StoredValues::Preferences values, Writes writes = Writes::SAVED);
+
+    bool SetInt(std::string_view key, int32_t value) override;
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
@@ -23,6 +26,7 @@ public:
 
 private:
     StoredValues::Preferences values;
+    Writes writes = Writes::SAVED;
 };
 
 } // namespace engine

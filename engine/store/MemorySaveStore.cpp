@@ -6,7 +6,8 @@
 
 namespace engine {
 
-MemorySaveStore::MemorySaveStore(StoredValues::Saves entries) : entries(std::move(entries)) {}
+MemorySaveStore::MemorySaveStore(StoredValues::Saves entries, Writes writes)
+    : entries(std::move(entries)), writes(writes) {}
 
 bool MemorySaveStore::Exists(std::string_view key) const { return entries.find(key) != entries.end(); }
 
@@ -19,9 +20,15 @@ void MemorySaveStore::Put(std::string_view key, Value value) {
     }
 }
 
-void MemorySaveStore::SaveInt(std::string_view key, int32_t value) { Put(key, value); }
+bool MemorySaveStore::SaveInt(std::string_view key, int32_t value) {
+    Put(key, value);
+    return writes == Writes::SAVED;
+}
 
-void MemorySaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) { Put(key, values); }
+bool MemorySaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) {
+    Put(key, values);
+    return writes == Writes::SAVED;
+}
 
 std::optional<int32_t> MemorySaveStore::LoadInt(std::string_view key) const {
     auto found = entries.find(key);
@@ -61,6 +68,6 @@ void MemorySaveStore::Delete(std::string_view key) {
     }
 }
 
-bool MemorySaveStore::Flush() { return true; }
+bool MemorySaveStore::Flush() { return writes == Writes::SAVED; }
 
 } // namespace engine

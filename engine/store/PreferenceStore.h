@@ -10,7 +10,9 @@ class PreferenceStore {
 public:
     virtual ~PreferenceStore() = default;
 
-    virtual void SetInt(std::string_view key, int32_t value) = 0;
+    // True when the value is saved; false when the write failed (it logs why) or the store keeps this run's
+    // changes in memory only.
+    virtual bool SetInt(std::string_view key, int32_t value) = 0;
     // A missing key reads as defaultValue.
     [[nodiscard]] virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const = 0;
     [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;

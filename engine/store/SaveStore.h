@@ -14,9 +14,10 @@ public:
     virtual ~SaveStore() = default;
 
     [[nodiscard]] virtual bool Exists(std::string_view key) const = 0;
-    // Creates or replaces, whatever type the key held before.
-    virtual void SaveInt(std::string_view key, int32_t value) = 0;
-    virtual void SaveList(std::string_view key, const std::vector<std::string>& values) = 0;
+    // Creates or replaces, whatever type the key held before. True when the value is saved; false when the
+    // write failed (it logs why) or the store keeps this run's changes in memory only.
+    virtual bool SaveInt(std::string_view key, int32_t value) = 0;
+    virtual bool SaveList(std::string_view key, const std::vector<std::string>& values) = 0;
     // A missing key or one of the other type logs a line and gives nullopt.
     [[nodiscard]] virtual std::optional<int32_t> LoadInt(std::string_view key) const = 0;
     [[nodiscard]] virtual std::optional<std::vector<std::string>> LoadList(std::string_view key) const = 0;

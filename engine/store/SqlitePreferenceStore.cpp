@@ -21,14 +21,16 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 SqlitePreferenceStore::SqlitePreferenceStore(std::shared_ptr<SqliteDatabase> database)
     : database(std::move(database)) {}
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
+bool SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::PREF_SET);
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    bool saved = sqlite3_step(statement) == SQLITE_DONE;
+    if (!saved) {
         database->LogFailure("write preference", key);
     }
     SqliteDatabase::Release(statement);
+    return saved;
 }
 
 int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {

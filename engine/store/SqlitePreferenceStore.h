@@ -13,7 +13,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
 public:
     explicit SqlitePreferenceStore(std::shared_ptr<SqliteDatabase> database);
 
-    void SetInt(std::string_view key, int32_t value) override;
+    bool SetInt(std::string_view key, int32_t value) override;
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;

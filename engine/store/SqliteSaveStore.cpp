@@ -66,26 +66,30 @@ bool SqliteSaveStore::Exists(std::string_view key) const {
     return code == SQLITE_ROW;
 }
 
-void SqliteSaveStore::SaveInt(std::string_view key, int32_t value) {
+bool SqliteSaveStore::SaveInt(std::string_view key, int32_t value) {
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_PUT);
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    bool saved = sqlite3_step(statement) == SQLITE_DONE;
+    if (!saved) {
         database->LogFailure("write save", key);
     }
     SqliteDatabase::Release(statement);
+    return saved;
 }
 
-void SqliteSaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) {
+bool SqliteSaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) {
     std::string bytes = EncodeList(values);
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_PUT);
     BindKey(statement, key);
     // Never a null pointer: that would bind NULL instead of an empty list.
     sqlite3_bind_blob64(statement, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
+    bool saved = sqlite3_step(statement) == SQLITE_DONE;
+    if (!saved) {
         database->LogFailure("write save", key);
     }
     SqliteDatabase::Release(statement);
+    return saved;
 }
 
 std::optional<int32_t> SqliteSaveStore::LoadInt(std::string_view key) const {

@@ -14,8 +14,8 @@ public:
     explicit SqliteSaveStore(std::shared_ptr<SqliteDatabase> database);
 
     [[nodiscard]] bool Exists(std::string_view key) const override;
-    void SaveInt(std::string_view key, int32_t value) override;
-    void SaveList(std::string_view key, const std::vector<std::string>& values) override;
+    bool SaveInt(std::string_view key, int32_t value) override;
+    bool SaveList(std::string_view key, const std::vector<std::string>& values) override;
     [[nodiscard]] std::optional<int32_t> LoadInt(std::string_view key) const override;
     [[nodiscard]] std::optional<std::vector<std::string>> LoadList(std::string_view key) const override;
     [[nodiscard]] bool HoldsList(std::string_view key) const override;

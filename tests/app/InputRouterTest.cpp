@@ -27,9 +27,9 @@ std::vector<std::string> journal;
 // Stores that write down, in order, what reaches them.
 class JournalPreferences : public engine::PreferenceStore {
 public:
-    void SetInt(std::string_view key, int32_t value) override {
+    bool SetInt(std::string_view key, int32_t value) override {
         journal.push_back("pref " + std::string(key));
-        inner.SetInt(key, value);
+        return inner.SetInt(key, value);
     }
     int32_t GetInt(std::string_view key, int32_t d) const override { return inner.GetInt(key, d); }
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
@@ -44,11 +44,13 @@ public:
 class JournalSaves : public engine::SaveStore {
 public:
     bool Exists(std::string_view key) const override { return inner.Exists(key); }
-    void SaveInt(std::string_view key, int32_t value) override {
+    bool SaveInt(std::string_view key, int32_t value) override {
         journal.push_back("save " + std::string(key));
-        inner.SaveInt(key, value);
+        return inner.SaveInt(key, value);
     }
-    void SaveList(std::string_view key, const std::vector<std::string>& values) override { inner.SaveList(key, values); }
+    bool SaveList(std::string_view key, const std::vector<std::string>& values) override {
+        return inner.SaveList(key, values);
+    }
     std::optional<int32_t> LoadInt(std::string_view key) const override { return inner.LoadInt(key); }
     std::optional<std::vector<std::string>> LoadList(std::string_view key) const override { return inner.LoadList(key); }
     bool HoldsList(std::string_view key) const override { return inner.HoldsList(key); }

@@ -132,7 +132,7 @@ TEST_F(LevelLoaderTest, ASecondTapWhileAStageLoadsTakesNoSecondHeart) {
     EXPECT_EQ(Hearts(), 4);
 
     ASSERT_TRUE(PressOnPauseScreen("Retry Button"));
-    ASSERT_TRUE(PressNamed("Retry Button"));
+    EXPECT_FALSE(PressNamed("Retry Button")) << "the layout controller holds the retry button while the stage loads";
     NextStage();
     Seconds(0.5f);
     EXPECT_EQ(SavedStage(), 4) << "the replay goes on, the next stage was not taken";

@@ -82,10 +82,12 @@ TEST_F(ServicesTest, AnUnusableDataDirectoryFallsBackToMemory) {
     TempDirectory::WriteFile(blocked, "a file where the folder should be");
     Services::InstallReal(blocked);
     EXPECT_TRUE(Log::Contains("memory only"));
-    Services::Preferences().SetInt("HeartAmount", 3);
+    // kept for the run, and never said to be saved
+    EXPECT_FALSE(Services::Preferences().SetInt("HeartAmount", 3));
     EXPECT_EQ(Services::Preferences().GetInt("HeartAmount"), 3);
-    Services::Saves().SaveInt("diamondAmount", 4);
+    EXPECT_FALSE(Services::Saves().SaveInt("diamondAmount", 4));
     EXPECT_EQ(Services::Saves().LoadInt("diamondAmount"), 4);
+    EXPECT_FALSE(Services::Saves().Flush());
     EXPECT_EQ(TempDirectory::ReadFile(blocked), "a file where the folder should be");
 }
 

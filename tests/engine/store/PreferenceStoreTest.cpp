@@ -72,6 +72,18 @@ TEST_P(PreferenceStoreTest, DeleteRemovesOnlyThatKey) {
     EXPECT_EQ(store->GetInt("currentLevelNumber"), 5);
 }
 
+TEST_P(PreferenceStoreTest, AWriteSaysItWasSaved) {
+    EXPECT_TRUE(store->SetInt("HeartAmount", 3));
+    EXPECT_TRUE(store->Flush());
+}
+
+TEST(MemoryPreferenceStoreOfARunOnly, ItsWritesAreKeptButNotSaved) {
+    MemoryPreferenceStore store({{"HeartAmount", 2}}, MemoryPreferenceStore::Writes::THIS_RUN_ONLY);
+    EXPECT_FALSE(store.SetInt("HeartAmount", 4));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.GetInt("HeartAmount"), 4);
+}
+
 TEST_P(PreferenceStoreTest, FlushKeepsValues) {
     store->SetInt("HeartAmount", 3);
     EXPECT_TRUE(store->Flush());

@@ -8,6 +8,7 @@
 #include "engine/store/MemorySaveStore.h"
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteSaveStore.h"
+#include "tests/engine/store/SmallFileSystem.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace engine {
@@ -49,6 +50,12 @@ TEST_P(SaveStoreTest, IntegersRoundTrip) {
         EXPECT_TRUE(store->Exists("diamondAmount"));
         EXPECT_EQ(store->LoadInt("diamondAmount"), value);
     }
+}
+
+TEST_P(SaveStoreTest, AWriteSaysItWasSaved) {
+    EXPECT_TRUE(store->SaveInt("diamondAmount", 15));
+    EXPECT_TRUE(store->SaveList("blockByLevelType3", {"", "광산"}));
+    EXPECT_TRUE(store->Flush());
 }
 
 TEST_P(SaveStoreTest, ListsKeepEveryTextAndTheirOrder) {
@@ -116,6 +123,36 @@ INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest, testing::Values(Backend::MEMOR
                          [](const testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::MEMORY ? "Memory" : "Sqlite";
                          });
+
+// A run that keeps its changes in memory only (its database could not be written) says that nothing it
+// writes is saved, and still shows what it wrote.
+TEST(MemorySaveStoreOfARunOnly, ItsWritesAreKeptButNotSaved) {
+    MemorySaveStore store({{"diamondAmount", 77}}, MemorySaveStore::Writes::THIS_RUN_ONLY);
+    EXPECT_EQ(store.LoadInt("diamondAmount"), 77);
+    EXPECT_FALSE(store.SaveInt("diamondAmount", 62));
+    EXPECT_FALSE(store.SaveList("blockByLevelType3", {"광산"}));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.LoadInt("diamondAmount"), 62);
+}
+
+TEST(SqliteSaveStoreOnAFullDisk, AWriteTheDiskCannotTakeSaysSo) {
+    TempDirectory directory;
+    SmallFileSystem disk(directory.Path());
+    if (!disk.WhyNotMounted().empty()) GTEST_SKIP() << "no small file system to fill up: " << disk.WhyNotMounted();
+    Services::InstallDefaults();
+    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(directory.Path() / SqliteDatabase::FILE_NAME);
+    ASSERT_NE(database, nullptr);
+    SqliteSaveStore store(database);
+    ASSERT_TRUE(store.SaveInt("diamondAmount", 15));
+    ASSERT_TRUE(store.Flush());
+    ASSERT_TRUE(disk.Fill());
+    // far more than any page the file has free
+    EXPECT_FALSE(store.SaveList("blockByLevelType3", List(64, std::string(4096, 'x'))));
+    EXPECT_TRUE(Log::Contains("cannot write save \"blockByLevelType3\""));
+    EXPECT_FALSE(store.HoldsList("blockByLevelType3"));
+    disk.Empty();
+    EXPECT_EQ(store.LoadInt("diamondAmount"), 15);
+}
 
 TEST(SqliteSaveStoreListCodec, DamagedBytesAreRefused) {
     std::string good = SqliteSaveStore::EncodeList({"ab", "", "마왕성"});
