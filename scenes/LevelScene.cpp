@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
 #include "scenes/SceneControllers.h"
+#include "scenes/ResultsScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/SoundKit.h"
@@ -422,6 +423,7 @@ void BuildLevel() {
     noDiamond->SetActive(false);
 
     BuildStageItems({landTemplate, boardArea, board, rightArea});
+    BuildStageResults({results, level, loader});
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();
