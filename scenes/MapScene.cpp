@@ -49,6 +49,9 @@ engine::Ref<T> RefTo(T* component) {
 GameObject* BuildFlagTemplate(GameObject* parent) {
     engine::Button* flag = PressButton(parent, "Level", "mapFlagImage", {0, 0, 0}, FLAG_SIZE);
     GameObject* root = flag->gameObject;
+    // touches land on the touch area below, which no other flag's overlaps; the picture's see-through corners
+    // would reach over a close neighbour
+    root->GetComponent<engine::Image>()->raycastTarget = false;
     engine::Text* number =
         Label(root, "Level Number", "0", NUMBER_AT, {FLAG_SIZE.x / NUMBER_SCALE, 40}, TEMPLATE_FONT_SIZE);
     number->bold = true;
@@ -62,16 +65,19 @@ GameObject* BuildFlagTemplate(GameObject* parent) {
         Picture(stars, "Star " + std::to_string(i + 1), "mapEmptyStar", {-16.0f + 16.0f * float(i), i == 1 ? -2.0f : 0, 0},
                 {17, 17});
 
-    // the next stage: a glow at its foot and a golden arrow over it, drawn above the neighbouring flags
+    // the next stage: a glow at its foot and a gold edge on its cloth, drawn above the neighbouring flags (an arrow
+    // over it would cover the flag above where a path climbs)
     GameObject* next = Node(root, "Next Marker");
     Layer(next, 1);
-    Picture(next, "Next Glow", "mapNextGlow", {-7, -29, 0}, {84, 31});
-    engine::Image* arrow = Picture(next, "Next Arrow", "mapNextMarker", {-9, 62, 0}, {36, 37});
-    arrow->gameObject->AddComponent<scenemotions::Bob>();
+    engine::Image* glow = Picture(next, "Next Glow", "mapNextGlow", {-7, -29, 0}, {96, 35});
+    glow->gameObject->AddComponent<scenemotions::Pulse>();
+    Picture(next, "Next Frame", "mapNextFrame", {0, 0, 0}, FLAG_SIZE);
     next->SetActive(false);
 
     engine::Image* heart = Picture(root, "Heart Marker", "mapHeartMarker", {31, 28, 0}, {25, 26});
     heart->gameObject->SetActive(false);
+
+    Picture(root, "Flag Touch Area", "", mapgeometry::FLAG_TOUCH_AT, mapgeometry::FLAG_TOUCH_SIZE, Color(1, 1, 1, 0), true);
 
     root->SetActive(false);
     return root;
@@ -220,30 +226,30 @@ StartController* BuildStartScreen(MapController* map) {
     // child 1: the body, with a fade group of its own
     GameObject* body = Node(panel, "Start Body", {W / 2, H / 2, 0});
     FadeGroup(body);
-    Picture(body, "Start Panel", "popupPanel", {0, 0, 0}, {820, 620});
-    engine::Text* title = Caption(body, "Stage Title", "Stage 1", {0, 236, 0}, {600, 80}, 60, INK);
+    Picture(body, "Start Panel", "popupPanel", {0, 0, 0}, {820, 680});
+    engine::Text* title = Caption(body, "Stage Title", "Stage 1", {0, 256, 0}, {600, 80}, 60, INK);
 
-    GameObject* stars = Node(body, "Stage Stars", {0, 150, 0}, {300, 90});
+    GameObject* stars = Node(body, "Stage Stars", {0, 172, 0}, {300, 90});
     for (int i = 0; i < 3; ++i)
         Picture(stars, "Stage Star " + std::to_string(i + 1), "unclearStar", {-100.0f + 100.0f * float(i), i == 1 ? 8.0f : 0, 0},
                 {84, 84});
 
-    engine::Image* bar = Picture(body, "Heart Reward Bar", "heartRewardBar", {0, 74, 0}, {520, 70});
+    engine::Image* bar = Picture(body, "Heart Reward Bar", "heartRewardBar", {0, 92, 0}, {520, 70});
     Caption(bar->gameObject, "Heart Reward Text", "특별 스테이지 · 첫 클리어 보상!", {0, 4, 0}, {470, 44}, 28);
     bar->gameObject->SetActive(false);
 
-    GameObject* carousel = Node(body, "Dice Carousel", {0, -60, 0});
-    Caption(carousel, "Dice Title", "주사위 선택", {0, 90, 0}, {400, 44}, 30, INK);
+    GameObject* carousel = Node(body, "Dice Carousel", {0, -40, 0});
+    Caption(carousel, "Dice Title", "주사위 선택", {0, 78, 0}, {400, 44}, 30, INK);
     std::vector<engine::Ref<GameObject>> displays;
     std::vector<ButtonController*> useButtons;
     for (const DiceChoice& choice : DICE) {
         GameObject* display = Node(carousel, choice.type);
-        Picture(display, std::string(choice.type) + " Picture", choice.picture, {0, 10, 0}, {120, 120});
-        Caption(display, std::string(choice.type) + " Name", choice.caption, {0, -72, 0}, {360, 40}, 28, INK);
+        Picture(display, std::string(choice.type) + " Picture", choice.picture, {0, 0, 0}, {110, 110});
+        Caption(display, std::string(choice.type) + " Name", choice.caption, {0, -74, 0}, {360, 40}, 28, INK);
         displays.push_back(display->Handle());
         if (std::string(choice.usePrefix).empty()) continue;
         std::string prefix = choice.usePrefix;
-        GameObject* group = Node(display, prefix + " Use Group", {0, -122, 0});
+        GameObject* group = Node(display, prefix + " Use Group", {0, -126, 0});
         auto* use = group->AddComponent<ButtonController>();
         use->targetProductId = choice.type;
         use->UseButtonGroup = group->Handle();
@@ -256,19 +262,24 @@ StartController* BuildStartScreen(MapController* map) {
         Caption(mark->gameObject, prefix + " In Use Caption", "사용 중", {12, 2, 0}, {150, 40}, 26);
         useButtons.push_back(use);
     }
-    engine::Button* left = PressButton(carousel, "Left Arrow", "carouselArrowLeft", {-210, 10, 0}, {80, 84}, [startRef] {
+    engine::Button* left = PressButton(carousel, "Left Arrow", "carouselArrowLeft", {-210, 0, 0}, {80, 84}, [startRef] {
         if (StartController* s = startRef.Get()) s->FixedDiceDisplay("left");
     });
-    engine::Button* right = PressButton(carousel, "Right Arrow", "carouselArrowRight", {210, 10, 0}, {80, 84}, [startRef] {
+    engine::Button* right = PressButton(carousel, "Right Arrow", "carouselArrowRight", {210, 0, 0}, {80, 84}, [startRef] {
         if (StartController* s = startRef.Get()) s->FixedDiceDisplay("right");
     });
 
     engine::Ref<MapController> mapRef = RefTo(map);
-    PressButton(body, "Start Button", "startButtonImage", {0, -250, 0}, {330, 110}, [mapRef] {
+    PressButton(body, "Start Button", "startButtonImage", {0, -262, 0}, {300, 100}, [mapRef] {
         if (MapController* m = mapRef.Get()) m->OnClickMap();
     });
-    PressButton(body, "Start Close Button", "closeButton", {330, 262, 0}, {120, 42}, hide);
+    PressButton(body, "Start Close Button", "closeButton", {320, 286, 0}, {132, 46}, hide);
 
+    // until a saved choice shows itself, the carousel shows the default dice
+    for (size_t i = 1; i < displays.size(); ++i) displays[i].Get()->SetActive(false);
+    start->currentDice = displays.front();
+    left->gameObject->SetActive(false);
+    start->rightButtonNumber = 1;
     start->diceDisplays = displays;
     start->leftButton = left->gameObject->Handle();
     start->rightButton = right->gameObject->Handle();

@@ -1,5 +1,6 @@
 #pragma once
 // The stage map's geometry: the camera the map's layer is drawn through, and the page objects in it.
+#include "engine/core/Math.h"
 #include "scenes/Scenes.h"
 
 namespace mapgeometry {
@@ -14,6 +15,10 @@ constexpr float PAGE_Y = -0.22f;
 // view's height with some to spare.
 constexpr float PAGE_PICTURE_WIDTH = 1483;
 constexpr float PAGE_PICTURE_HEIGHT = 686;
+
+// Where a flag takes touches, in page units about its position: no two flags of a path share any of it.
+constexpr engine::Vec3 FLAG_TOUCH_AT = {2, 4, 0};
+constexpr engine::Vec2 FLAG_TOUCH_SIZE = {36, 50};
 
 // The view's width in world units at the layout's aspect.
 [[nodiscard]] float CameraWidth();

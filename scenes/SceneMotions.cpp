@@ -29,6 +29,18 @@ void Bob::OnDisable() {
     if (rested_) transform().localPosition.y = restY_;
 }
 
+void Pulse::OnEnable() {
+    transform().localScale = {1, 1, 1};
+    engine::Tweens::Scale(transform(), grow, period / 2)
+        .SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void Pulse::OnDisable() {
+    engine::Tweens::Kill(gameObject->Id());
+    transform().localScale = {1, 1, 1};
+}
+
 void AppearWhenPlayed::Start() {
     engine::Animator* a = player.Get();
     shown_ = a && a->enabled;

@@ -29,6 +29,17 @@ private:
     bool rested_ = false;
 };
 
+// Grows and shrinks a little about its size for as long as it is shown.
+class Pulse : public engine::Behaviour {
+    ENGINE_COMPONENT(Pulse)
+public:
+    float grow = 1.12f;
+    float period = 1.2f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 // Hidden while its animation player is disabled; pops in (grows past its size and settles) once it is enabled.
 class AppearWhenPlayed : public engine::Behaviour {
     ENGINE_COMPONENT(AppearWhenPlayed)
