@@ -241,7 +241,6 @@ StartController* BuildStartScreen(MapController* map) {
     GameObject* carousel = Node(body, "Dice Carousel", {0, -40, 0});
     Caption(carousel, "Dice Title", "주사위 선택", {0, 78, 0}, {400, 44}, 30, INK);
     std::vector<engine::Ref<GameObject>> displays;
-    std::vector<ButtonController*> useButtons;
     for (const DiceChoice& choice : DICE) {
         GameObject* display = Node(carousel, choice.type);
         Picture(display, std::string(choice.type) + " Picture", choice.picture, {0, 0, 0}, {110, 110});
@@ -249,8 +248,9 @@ StartController* BuildStartScreen(MapController* map) {
         displays.push_back(display->Handle());
         if (std::string(choice.usePrefix).empty()) continue;
         std::string prefix = choice.usePrefix;
+        // the button's controller stays awake while its dice are not shown; its group shows with them
         GameObject* group = Node(display, prefix + " Use Group", {0, -126, 0});
-        auto* use = group->AddComponent<ButtonController>();
+        auto* use = Node(carousel, prefix + " Dice Button")->AddComponent<ButtonController>();
         use->targetProductId = choice.type;
         use->UseButtonGroup = group->Handle();
         engine::Ref<ButtonController> useRef = RefTo(use);
@@ -260,7 +260,6 @@ StartController* BuildStartScreen(MapController* map) {
         Caption(useButton->gameObject, prefix + " Use Caption", "사용하기", {0, 2, 0}, {180, 40}, 26);
         engine::Image* mark = Picture(group, prefix + " In Use", "diceInUseMark", {0, 0, 0}, {200, 64});
         Caption(mark->gameObject, prefix + " In Use Caption", "사용 중", {12, 2, 0}, {150, 40}, 26);
-        useButtons.push_back(use);
     }
     engine::Button* left = PressButton(carousel, "Left Arrow", "carouselArrowLeft", {-210, 0, 0}, {80, 84}, [startRef] {
         if (StartController* s = startRef.Get()) s->FixedDiceDisplay("left");

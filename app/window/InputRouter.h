@@ -37,6 +37,8 @@ public:
 
     // The engine's name of a key; empty for keys the game does not know.
     [[nodiscard]] static std::string KeyName(SDL_Keycode key);
+    // Moves matter only while a touch on a scroll view is held: otherwise they would only wake the loop.
+    static void WatchMoves(bool watch);
 
 private:
     void PauseApp();
@@ -45,8 +47,6 @@ private:
     bool PointerDown(float pixelX, float pixelY, const PointerMapping& mapping);
     bool PointerMove(float pixelX, float pixelY, const PointerMapping& mapping);
     bool PointerUp(float pixelX, float pixelY, const PointerMapping& mapping);
-    // Moves matter only while a touch on a scroll view is held: otherwise they would only wake the loop.
-    static void WatchMoves(bool watch);
 
     bool playerInput_;
 };
