@@ -94,7 +94,7 @@ void BM_MapFrameWhileScrolling1080p(benchmark::State& state) {
         return;
     }
     engine::Engine::Step(FRAME);
-    host->DrawNow();  // the first frame fills the caches
+    host->DrawNow(); // the first frame fills the caches
     auto* map = engine::World::Get().FindObjectOfType<MapController>();
     engine::GameObject* content = map->scrollRect.Get()->content.Get();
     // 5 pages of 10.4 units, at 184 pixels a unit: about 9560 pixels each way
@@ -123,6 +123,10 @@ void BM_MapFrameWhileScrolling1080p(benchmark::State& state) {
     state.counters["content_x"] = content->transform.Position().x;
     engine::Engine::Reset();
 }
-BENCHMARK(BM_MapFrameWhileScrolling1080p)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(720)->Repetitions(3);
+BENCHMARK(BM_MapFrameWhileScrolling1080p)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(720)
+    ->Repetitions(3);
 
-}  // namespace
+} // namespace

@@ -9,13 +9,15 @@ namespace {
 
 engine::PreferenceStore& Prefs() { return engine::Services::Preferences(); }
 
-}  // namespace
+} // namespace
 
 std::string ButtonController::UsedKey() const { return std::string(StartController::USED_PREFIX) + targetProductId; }
 
 void ButtonController::Awake() {
-    if (Prefs().GetInt(UsedKey(), 0) == 1) UseDice();
-    else NotUseDice();
+    if (Prefs().GetInt(UsedKey(), 0) == 1)
+        UseDice();
+    else
+        NotUseDice();
 }
 
 void ButtonController::ShowInUse(bool inUse) {

@@ -57,26 +57,94 @@ std::string Decimal(float v) {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 // Four groups of 20 slots: the group of stage n is ((n - 1) div 20) mod 4, its slot (n - 1) mod 20.
 const std::array<Vec2, MapController::FLAG_POSITION_COUNT> MapController::FLAG_POSITIONS = {{
     // group 0
-    {-551, 130}, {-526, 56}, {-519, -24.6f}, {-509.6f, -96}, {-423.6f, -75}, {-381, 1.4f}, {-328.6f, 60.9f},
-    {-262, 96.1f}, {-165.3f, 115.7f}, {-111.2f, 168.9f}, {-32.7f, 177.1f}, {39.5f, 141.7f}, {59, 65}, {108, -2},
-    {196, -14}, {283.9f, 0}, {361, 46}, {419, 104}, {492, 144}, {568, 110},
+    {-551, 130},
+    {-526, 56},
+    {-519, -24.6f},
+    {-509.6f, -96},
+    {-423.6f, -75},
+    {-381, 1.4f},
+    {-328.6f, 60.9f},
+    {-262, 96.1f},
+    {-165.3f, 115.7f},
+    {-111.2f, 168.9f},
+    {-32.7f, 177.1f},
+    {39.5f, 141.7f},
+    {59, 65},
+    {108, -2},
+    {196, -14},
+    {283.9f, 0},
+    {361, 46},
+    {419, 104},
+    {492, 144},
+    {568, 110},
     // group 1
-    {-570, 45}, {-510, 5}, {-441, -11}, {-370, -25}, {-298, -21}, {-281, 48}, {-245, 110}, {-176, 133}, {-109, 122},
-    {-60, 81}, {1.6f, 52.6f}, {26.7f, -13.9f}, {50.6f, -79}, {119, -102}, {194, -94}, {272, -102}, {343.7f, -120},
-    {420.2f, -108.8f}, {482.6f, -68.1f}, {564.6f, -1},
+    {-570, 45},
+    {-510, 5},
+    {-441, -11},
+    {-370, -25},
+    {-298, -21},
+    {-281, 48},
+    {-245, 110},
+    {-176, 133},
+    {-109, 122},
+    {-60, 81},
+    {1.6f, 52.6f},
+    {26.7f, -13.9f},
+    {50.6f, -79},
+    {119, -102},
+    {194, -94},
+    {272, -102},
+    {343.7f, -120},
+    {420.2f, -108.8f},
+    {482.6f, -68.1f},
+    {564.6f, -1},
     // group 2
-    {-570, 20}, {-495, 51}, {-415, 66}, {-334, 101}, {-288.6f, 159}, {-207, 166}, {-132, 147}, {-74, 101}, {-105, 19},
-    {-69, -52}, {24, -67}, {117.8f, -45.5f}, {148, 31.2f}, {134.2f, 102.2f}, {189, 158}, {266, 173}, {345, 154},
-    {434.2f, 144.5f}, {520.3f, 140.5f}, {569.2f, 67.3f},
+    {-570, 20},
+    {-495, 51},
+    {-415, 66},
+    {-334, 101},
+    {-288.6f, 159},
+    {-207, 166},
+    {-132, 147},
+    {-74, 101},
+    {-105, 19},
+    {-69, -52},
+    {24, -67},
+    {117.8f, -45.5f},
+    {148, 31.2f},
+    {134.2f, 102.2f},
+    {189, 158},
+    {266, 173},
+    {345, 154},
+    {434.2f, 144.5f},
+    {520.3f, 140.5f},
+    {569.2f, 67.3f},
     // group 3
-    {-575, 23.4f}, {-497.3f, 6}, {-440.2f, -40.3f}, {-379.3f, -104.7f}, {-306.7f, -111.5f}, {-234.3f, -74.8f},
-    {-171.9f, -30.4f}, {-103.5f, -5.3f}, {-30.4f, -15.8f}, {34.7f, -45.6f}, {109, -55}, {175, -26}, {193, 43},
-    {210, 118}, {281, 123}, {344.3f, 95.6f}, {409.4f, 110.4f}, {447.4f, 162.5f}, {500.6f, 202}, {567.6f, 198},
+    {-575, 23.4f},
+    {-497.3f, 6},
+    {-440.2f, -40.3f},
+    {-379.3f, -104.7f},
+    {-306.7f, -111.5f},
+    {-234.3f, -74.8f},
+    {-171.9f, -30.4f},
+    {-103.5f, -5.3f},
+    {-30.4f, -15.8f},
+    {34.7f, -45.6f},
+    {109, -55},
+    {175, -26},
+    {193, 43},
+    {210, 118},
+    {281, 123},
+    {344.3f, 95.6f},
+    {409.4f, 110.4f},
+    {447.4f, 162.5f},
+    {500.6f, 202},
+    {567.6f, 198},
 }};
 
 [[maybe_unused]] static const bool mapStaticsRegistered = engine::StaticState::Register(&MapController::ResetStatics);
@@ -346,11 +414,17 @@ void MapController::OnClickMap() {
 }
 
 bool MapController::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "lastClearedMapNumber") out = std::to_string(lastClearedMapNumber);
-    else if (name == "leftScrollCount") out = std::to_string(leftScrollCount);
-    else if (name == "firstLeftWallPoint") out = Decimal(firstLeftWallPoint);
-    else if (name == "padding") out = Decimal(leftPaddingAbsolutePositionX);
-    else if (name == "pageWidth") out = Decimal(PageWidth());
-    else return false;
+    if (name == "lastClearedMapNumber")
+        out = std::to_string(lastClearedMapNumber);
+    else if (name == "leftScrollCount")
+        out = std::to_string(leftScrollCount);
+    else if (name == "firstLeftWallPoint")
+        out = Decimal(firstLeftWallPoint);
+    else if (name == "padding")
+        out = Decimal(leftPaddingAbsolutePositionX);
+    else if (name == "pageWidth")
+        out = Decimal(PageWidth());
+    else
+        return false;
     return true;
 }

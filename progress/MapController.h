@@ -12,7 +12,7 @@
 
 namespace engine {
 class ScrollRect;
-}
+} // namespace engine
 class LevelLoader;
 
 class MapController : public engine::Behaviour {
@@ -29,20 +29,20 @@ public:
     int viewObjectMaxCountIndex = 3;
 
     // Set by the scene.
-    engine::Ref<engine::GameObject> mainCanvas;       // the map's layer, with a fade group
-    engine::Ref<engine::GameObject> startController;  // the stage start screen's object
-    engine::Ref<engine::GameObject> level;            // the flag template
+    engine::Ref<engine::GameObject> mainCanvas;      // the map's layer, with a fade group
+    engine::Ref<engine::GameObject> startController; // the stage start screen's object
+    engine::Ref<engine::GameObject> level;           // the flag template
     engine::Ref<engine::GameObject> borderSign;
     engine::Ref<engine::ScrollRect> scrollRect;
-    std::vector<std::string> flagCleared;  // the flag pictures for 1, 2 and 3 stars
+    std::vector<std::string> flagCleared; // the flag pictures for 1, 2 and 3 stars
     std::vector<std::string> mapViewImages;
     std::string clearStar;
 
     int lastClearedMapNumber = 0;
     int leftScrollCount = 0;
-    int levelNumber = 0;  // the stage of the flag being built
+    int levelNumber = 0; // the stage of the flag being built
     float cameraWidth = 0;
-    float leftPaddingAbsolutePositionX = 0;  // P
+    float leftPaddingAbsolutePositionX = 0; // P
     float firstLeftWallPoint = NO_WALL;
     float speed = 1.5f;
     std::array<engine::Vec2, FLAG_POSITION_COUNT> flagPositions{};
@@ -94,7 +94,7 @@ private:
     void TakeInput(bool take);
 
     bool inMap_ = false;
-    bool cycleJumped_ = false;  // the scroll on after a finished page has made its jump
+    bool cycleJumped_ = false; // the scroll on after a finished page has made its jump
     bool gapLogged_ = false;
     static inline bool starsLogged_ = false;
 };

@@ -31,7 +31,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.Get(); o && o->ActiveSelf() != active) o->SetActive(active);
 }
 
-}  // namespace
+} // namespace
 
 [[maybe_unused]] static const bool rewardStaticsRegistered =
     engine::StaticState::Register(&RewardController::ResetStatics);
@@ -103,7 +103,8 @@ bool RewardController::ScriptProperty(std::string_view name, std::string& out) c
 }
 
 void RewardController::OnClickReward() {
-    if (AdsController* ads = AdsController::instance.Get()) ads->PlayAds(AdsController::AD_REWARD_TYPE::GET_REWARD_ITEM);
+    if (AdsController* ads = AdsController::instance.Get())
+        ads->PlayAds(AdsController::AD_REWARD_TYPE::GET_REWARD_ITEM);
 }
 
 void RewardController::SetRewardTargetTimeStamp() {

@@ -14,14 +14,14 @@
 
 namespace RewardStatus {
 struct UIObject {
-    engine::Ref<engine::GameObject> rewardBefore;  // the closed box
-    engine::Ref<engine::GameObject> rewardAfter;   // the open box, with the control for OnClickReward
+    engine::Ref<engine::GameObject> rewardBefore; // the closed box
+    engine::Ref<engine::GameObject> rewardAfter;  // the open box, with the control for OnClickReward
     engine::Ref<engine::GameObject> rewardEffect;
 };
 struct UITransform {
-    engine::Ref<engine::GameObject> box;  // the picture that wobbles
+    engine::Ref<engine::GameObject> box; // the picture that wobbles
 };
-}  // namespace RewardStatus
+} // namespace RewardStatus
 
 class RewardController : public engine::Behaviour {
     ENGINE_COMPONENT(RewardController)
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
     static void SaveReward();
-    static void ResetStatics();  // a fresh run: target 0 (the first tick opens the box), no timer
+    static void ResetStatics(); // a fresh run: target 0 (the first tick opens the box), no timer
 
 private:
     static void LoadReward();

@@ -14,7 +14,7 @@ void SetAlpha(const engine::Ref<engine::CanvasGroup>& group, float alpha) {
     if (engine::CanvasGroup* g = group.Get()) g->alpha = alpha;
 }
 
-}  // namespace
+} // namespace
 
 void RewardEffectController::OnEnable() {
     // the background was hidden when the last reward was collected
@@ -56,10 +56,14 @@ void RewardEffectController::SetRewardType() {
     if (!picture) return;
     using Type = ProductController::REWARD_TYPE;
     const std::string& type = ProductController::rewardType;
-    if (type == Type::HEART) picture->sprite = uiSprite.heart;
-    else if (type == Type::DIAMOND) picture->sprite = uiSprite.diamond;
-    else if (type == Type::GOLD_MINE) picture->sprite = uiSprite.goldMine;
-    else if (type == Type::EXPLOSIVE_WAREHOUSE) picture->sprite = uiSprite.dynamite;
+    if (type == Type::HEART)
+        picture->sprite = uiSprite.heart;
+    else if (type == Type::DIAMOND)
+        picture->sprite = uiSprite.diamond;
+    else if (type == Type::GOLD_MINE)
+        picture->sprite = uiSprite.goldMine;
+    else if (type == Type::EXPLOSIVE_WAREHOUSE)
+        picture->sprite = uiSprite.dynamite;
 }
 
 void RewardEffectController::OnClickGettingReward() {
@@ -69,7 +73,7 @@ void RewardEffectController::OnClickGettingReward() {
     SetAlpha(uiCanvasGroup.afterReward, 0);
     SetAfterRewardShown(false);
     if (engine::GameObject* item = uiTransform.rewardItem.Get()) {
-        engine::Tweens::Kill(item->Id());  // an opening still under way would undo the reset
+        engine::Tweens::Kill(item->Id()); // an opening still under way would undo the reset
         item->transform.localScale = {CLOSED_SCALE, CLOSED_SCALE, 1};
         engine::Tweens::LocalMoveY(item->transform, CLOSED_HEIGHT, OPEN_TIME);
     }

@@ -11,7 +11,7 @@ namespace engine {
 class Animator;
 class CanvasGroup;
 class Image;
-}  // namespace engine
+} // namespace engine
 
 namespace RewardEffect {
 struct UICanvasGroup {
@@ -32,7 +32,7 @@ struct UIObject {
 struct UIAnimator {
     engine::Ref<engine::Animator> box;
 };
-}  // namespace RewardEffect
+} // namespace RewardEffect
 
 // The reward pictures; the reward announcement screen draws from the same record.
 struct RewardSprite {

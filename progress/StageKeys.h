@@ -7,4 +7,4 @@ namespace stagekeys {
 [[nodiscard]] inline std::string Level(int stage) { return "Level " + std::to_string(stage); }
 [[nodiscard]] inline std::string LevelStar(int stage) { return "LevelStar " + std::to_string(stage); }
 
-}  // namespace stagekeys
+} // namespace stagekeys

@@ -30,7 +30,7 @@ engine::PreferenceStore& Prefs() { return engine::Services::Preferences(); }
 
 std::string UsedKey(std::string_view type) { return std::string(StartController::USED_PREFIX) + std::string(type); }
 
-}  // namespace
+} // namespace
 
 void StartController::Awake() {
     if (auto* animator = gameObject->GetComponent<engine::Animator>())

@@ -20,11 +20,11 @@ public:
     static constexpr std::string_view IS_CLICKED = "isClicked";
 
     // Set by the scene.
-    std::vector<engine::Ref<engine::GameObject>> diceDisplays;  // in carousel order, named like their types
+    std::vector<engine::Ref<engine::GameObject>> diceDisplays; // in carousel order, named like their types
     engine::Ref<engine::GameObject> leftButton;
     engine::Ref<engine::GameObject> rightButton;
     engine::Ref<engine::GameObject> stageTextObject;
-    engine::Ref<engine::GameObject> stageStarObject;  // its first three children are the star images
+    engine::Ref<engine::GameObject> stageStarObject; // its first three children are the star images
     engine::Ref<engine::GameObject> heartRewardBar;
     std::string clearStar;
     std::string unclearStar;

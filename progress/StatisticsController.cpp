@@ -34,7 +34,7 @@ void Enable(const engine::Ref<engine::Animator>& player, bool enabled) {
 
 std::string Whole(float value) { return std::to_string(static_cast<long long>(value)); }
 
-}  // namespace
+} // namespace
 
 std::string StatisticsController::PerfectRatio(float ddacks, float cleared) {
     if (cleared <= 0) return "0%";
@@ -72,11 +72,16 @@ void StatisticsController::Start() {
 }
 
 bool StatisticsController::ScriptProperty(std::string_view name, std::string& out) const {
-    if (name == "getStarCount") out = std::to_string(getStarCount);
-    else if (name == "clearedBlockCount") out = Whole(clearedBlockCount);
-    else if (name == "ddackCount") out = Whole(ddackCount);
-    else if (name == "turnCount") out = Whole(turnCount);
-    else return false;
+    if (name == "getStarCount")
+        out = std::to_string(getStarCount);
+    else if (name == "clearedBlockCount")
+        out = Whole(clearedBlockCount);
+    else if (name == "ddackCount")
+        out = Whole(ddackCount);
+    else if (name == "turnCount")
+        out = Whole(turnCount);
+    else
+        return false;
     return true;
 }
 

@@ -14,7 +14,7 @@ class Animator;
 class Button;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class LevelLoader;
 class NewHeartController;
 class DiamondController;

@@ -62,8 +62,8 @@ GameObject* BuildFlagTemplate(GameObject* parent) {
     FadeGroup(stars, 0, false, false);
     Layer(stars, 1);
     for (int i = 0; i < 3; ++i)
-        Picture(stars, "Star " + std::to_string(i + 1), "mapEmptyStar", {-16.0f + 16.0f * float(i), i == 1 ? -2.0f : 0, 0},
-                {17, 17});
+        Picture(stars, "Star " + std::to_string(i + 1), "mapEmptyStar",
+                {-16.0f + 16.0f * float(i), i == 1 ? -2.0f : 0, 0}, {17, 17});
 
     // the next stage: a glow at its foot and a gold edge on its cloth, drawn above the neighbouring flags (an arrow
     // over it would cover the flag above where a path climbs)
@@ -77,7 +77,8 @@ GameObject* BuildFlagTemplate(GameObject* parent) {
     engine::Image* heart = Picture(root, "Heart Marker", "mapHeartMarker", {31, 28, 0}, {25, 26});
     heart->gameObject->SetActive(false);
 
-    Picture(root, "Flag Touch Area", "", mapgeometry::FLAG_TOUCH_AT, mapgeometry::FLAG_TOUCH_SIZE, Color(1, 1, 1, 0), true);
+    Picture(root, "Flag Touch Area", "", mapgeometry::FLAG_TOUCH_AT, mapgeometry::FLAG_TOUCH_SIZE, Color(1, 1, 1, 0),
+            true);
 
     root->SetActive(false);
     return root;
@@ -90,7 +91,7 @@ void BuildPages(GameObject* content) {
                                 {mapgeometry::PAGE_PICTURE_WIDTH, mapgeometry::PAGE_PICTURE_HEIGHT});
         page->transform.localScale = {PAGE_SCALE, PAGE_SCALE, 1};
         auto* image = page->AddComponent<engine::Image>();
-        image->raycastTarget = true;  // a drag may start anywhere on the map
+        image->raycastTarget = true; // a drag may start anywhere on the map
     }
 }
 
@@ -167,7 +168,8 @@ void BuildRewardBox(GameObject* hud, GameObject* effect) {
 GameObject* BuildRewardEffect() {
     GameObject* effect = ScreenCanvas("Reward Effect", 60);
     auto* controller = effect->AddComponent<RewardEffectController>();
-    engine::Image* background = Picture(effect, "Reward Effect Background", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
+    engine::Image* background =
+        Picture(effect, "Reward Effect Background", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
 
     GameObject* before = Node(effect, "Reward Before", {W / 2, H / 2, 0});
     auto* beforeGroup = FadeGroup(before, 1, false, false);
@@ -184,9 +186,10 @@ GameObject* BuildRewardEffect() {
     engine::Image* item = Picture(holder, "Reward Item", "rewardHeart", {0, 37, 0}, {44, 44});
     item->transform().localScale = {0.9f, 0.9f, 1};
     engine::Ref<RewardEffectController> effectRef = RefTo(controller);
-    engine::Button* collect = PressButton(after, "Collect Button", "nextLevelButton", {0, -260, 0}, {360, 84}, [effectRef] {
-        if (RewardEffectController* e = effectRef.Get()) e->OnClickGettingReward();
-    });
+    engine::Button* collect =
+        PressButton(after, "Collect Button", "nextLevelButton", {0, -260, 0}, {360, 84}, [effectRef] {
+            if (RewardEffectController* e = effectRef.Get()) e->OnClickGettingReward();
+        });
     Caption(collect->gameObject, "Collect Caption", "받기", {-20, 2, 0}, {240, 50}, 34);
 
     controller->uiCanvasGroup = {RefTo(beforeGroup), RefTo(afterGroup)};
@@ -202,7 +205,7 @@ struct DiceChoice {
     const char* type;
     const char* picture;
     const char* caption;
-    const char* usePrefix;  // the use button's name, "" for the default dice
+    const char* usePrefix; // the use button's name, "" for the default dice
 };
 const DiceChoice DICE[] = {
     {"defaultDice", "defaultDiceDisplay", "기본 주사위", ""},
@@ -231,8 +234,8 @@ StartController* BuildStartScreen(MapController* map) {
 
     GameObject* stars = Node(body, "Stage Stars", {0, 172, 0}, {300, 90});
     for (int i = 0; i < 3; ++i)
-        Picture(stars, "Stage Star " + std::to_string(i + 1), "unclearStar", {-100.0f + 100.0f * float(i), i == 1 ? 8.0f : 0, 0},
-                {84, 84});
+        Picture(stars, "Stage Star " + std::to_string(i + 1), "unclearStar",
+                {-100.0f + 100.0f * float(i), i == 1 ? 8.0f : 0, 0}, {84, 84});
 
     engine::Image* bar = Picture(body, "Heart Reward Bar", "heartRewardBar", {0, 92, 0}, {520, 70});
     Caption(bar->gameObject, "Heart Reward Text", "특별 스테이지 · 첫 클리어 보상!", {0, 4, 0}, {470, 44}, 28);
@@ -254,9 +257,10 @@ StartController* BuildStartScreen(MapController* map) {
         use->targetProductId = choice.type;
         use->UseButtonGroup = group->Handle();
         engine::Ref<ButtonController> useRef = RefTo(use);
-        engine::Button* useButton = PressButton(group, prefix + " Use Button", "diceUseButton", {0, 0, 0}, {200, 64}, [useRef] {
-            if (ButtonController* b = useRef.Get()) b->UseDice();
-        });
+        engine::Button* useButton =
+            PressButton(group, prefix + " Use Button", "diceUseButton", {0, 0, 0}, {200, 64}, [useRef] {
+                if (ButtonController* b = useRef.Get()) b->UseDice();
+            });
         Caption(useButton->gameObject, prefix + " Use Caption", "사용하기", {0, 2, 0}, {180, 40}, 26);
         engine::Image* mark = Picture(group, prefix + " In Use", "diceInUseMark", {0, 0, 0}, {200, 64});
         Caption(mark->gameObject, prefix + " In Use Caption", "사용 중", {12, 2, 0}, {150, 40}, 26);
@@ -264,9 +268,10 @@ StartController* BuildStartScreen(MapController* map) {
     engine::Button* left = PressButton(carousel, "Left Arrow", "carouselArrowLeft", {-210, 0, 0}, {80, 84}, [startRef] {
         if (StartController* s = startRef.Get()) s->FixedDiceDisplay("left");
     });
-    engine::Button* right = PressButton(carousel, "Right Arrow", "carouselArrowRight", {210, 0, 0}, {80, 84}, [startRef] {
-        if (StartController* s = startRef.Get()) s->FixedDiceDisplay("right");
-    });
+    engine::Button* right =
+        PressButton(carousel, "Right Arrow", "carouselArrowRight", {210, 0, 0}, {80, 84}, [startRef] {
+            if (StartController* s = startRef.Get()) s->FixedDiceDisplay("right");
+        });
 
     engine::Ref<MapController> mapRef = RefTo(map);
     PressButton(body, "Start Button", "startButtonImage", {0, -262, 0}, {300, 100}, [mapRef] {
@@ -292,13 +297,13 @@ StartController* BuildStartScreen(MapController* map) {
     return start;
 }
 
-}  // namespace
+} // namespace
 
 namespace mapgeometry {
 
 float CameraWidth() { return 2 * CAMERA_SIZE * float(LAYOUT_WIDTH) / float(LAYOUT_HEIGHT); }
 
-}  // namespace mapgeometry
+} // namespace mapgeometry
 
 void BuildMapSystem() {
     LinkGame();
@@ -315,7 +320,8 @@ void BuildMapSystem() {
     BuildNextStageButton(hud);
     GameObject* effect = BuildRewardEffect();
     BuildRewardBox(hud, effect);
-    PressButton(hud, "Settings Button", "settingsButtonImage", {W - 80, H - 80, 0}, {96, 96}, soundkit::AddSettingsPanel());
+    PressButton(hud, "Settings Button", "settingsButtonImage", {W - 80, H - 80, 0}, {96, 96},
+                soundkit::AddSettingsPanel());
 
     StartController* start = BuildStartScreen(map);
     map->startController = start->gameObject->Handle();

@@ -23,4 +23,4 @@ constexpr engine::Vec2 FLAG_TOUCH_SIZE = {36, 50};
 // The view's width in world units at the layout's aspect.
 [[nodiscard]] float CameraWidth();
 
-}  // namespace mapgeometry
+} // namespace mapgeometry

@@ -62,7 +62,7 @@ engine::Text* ResultLine(GameObject* panel, int n, const std::string& caption, f
     return value;
 }
 
-}  // namespace
+} // namespace
 
 void BuildStageResults(const StageResultsParts& parts) {
     if (!parts.resultCanvas || !parts.level) return;
@@ -106,9 +106,10 @@ void BuildStageResults(const StageResultsParts& parts) {
     engine::Button* map = PressButton(buttons, "Result Map Button", "mapButton", {-200, 0, 0}, {330, 78}, [loader] {
         if (LevelLoader* l = loader.Get()) l->LoadMapScene();
     });
-    engine::Button* next = PressButton(buttons, "Next Level Button", "nextLevelButton", {200, 0, 0}, {330, 78}, [loader] {
-        if (LevelLoader* l = loader.Get()) l->OnClickLoadNextLevel();
-    });
+    engine::Button* next =
+        PressButton(buttons, "Next Level Button", "nextLevelButton", {200, 0, 0}, {330, 78}, [loader] {
+            if (LevelLoader* l = loader.Get()) l->OnClickLoadNextLevel();
+        });
     Label(next->gameObject, "Next Level Caption", "다음 스테이지", {-22, 3, 0}, {240, 44}, 30)->bold = true;
     engine::Animator* mapPlayer = Played(map->gameObject);
     engine::Animator* nextPlayer = Played(next->gameObject);

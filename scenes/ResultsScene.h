@@ -7,9 +7,9 @@ class LevelController;
 class LevelLoader;
 
 struct StageResultsParts {
-    engine::GameObject* resultCanvas = nullptr;  // the layer of the won and lost labels
-    LevelController* level = nullptr;            // its won label becomes the panel
-    LevelLoader* loader = nullptr;               // the panel's buttons move on through it
+    engine::GameObject* resultCanvas = nullptr; // the layer of the won and lost labels
+    LevelController* level = nullptr;           // its won label becomes the panel
+    LevelLoader* loader = nullptr;              // the panel's buttons move on through it
 };
 
 void BuildStageResults(const StageResultsParts& parts);

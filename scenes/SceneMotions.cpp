@@ -107,4 +107,4 @@ void CountUp::OnDisable() {
     lines_.clear();
 }
 
-}  // namespace scenemotions
+} // namespace scenemotions

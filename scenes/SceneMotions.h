@@ -10,7 +10,7 @@ namespace engine {
 class Animator;
 class CanvasGroup;
 class Text;
-}  // namespace engine
+} // namespace engine
 
 namespace scenemotions {
 
@@ -70,7 +70,7 @@ public:
 private:
     struct Line {
         engine::Ref<engine::Text> text;
-        std::string shown;  // what it holds, given back at the end
+        std::string shown; // what it holds, given back at the end
         long long number = 0;
         std::string ending;
     };
@@ -78,4 +78,4 @@ private:
     float elapsed_ = 0;
 };
 
-}  // namespace scenemotions
+} // namespace scenemotions

@@ -2,11 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
-#include "engine/core/World.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Pointer.h"
 
@@ -35,7 +35,7 @@ engine::Vec2 Unclamped(float pixelX, float pixelY, const PointerMapping& mapping
     return {(pixelX - area.x) / scale, (area.h - (pixelY - area.y)) / scale};
 }
 
-}  // namespace
+} // namespace
 
 void InputRouter::WatchMoves(bool watch) {
     SDL_EventState(SDL_MOUSEMOTION, watch ? SDL_ENABLE : SDL_IGNORE);
@@ -140,15 +140,16 @@ InputRouter::Outcome InputRouter::Handle(const SDL_Event& event, const PointerMa
         case SDL_MOUSEBUTTONUP: {
             // touches come as finger events; their mouse copies would tap twice
             if (!playerInput_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            float x = float(event.button.x) * mapping.pixelsPerPointX, y = float(event.button.y) * mapping.pixelsPerPointY;
+            float x = float(event.button.x) * mapping.pixelsPerPointX,
+                  y = float(event.button.y) * mapping.pixelsPerPointY;
             out.input = event.type == SDL_MOUSEBUTTONDOWN ? PointerDown(x, y, mapping) : PointerUp(x, y, mapping);
             break;
         }
         case SDL_MOUSEMOTION:
             // a move reaches the game at once, and shows with the next frame: it does not bring the frame forward
             if (!playerInput_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
-            PointerMove(float(event.motion.x) * mapping.pixelsPerPointX, float(event.motion.y) * mapping.pixelsPerPointY,
-                        mapping);
+            PointerMove(float(event.motion.x) * mapping.pixelsPerPointX,
+                        float(event.motion.y) * mapping.pixelsPerPointY, mapping);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -156,9 +157,12 @@ InputRouter::Outcome InputRouter::Handle(const SDL_Event& event, const PointerMa
             if (!playerInput_) break;
             float x = event.tfinger.x * float(mapping.view.OutputWidth());
             float y = event.tfinger.y * float(mapping.view.OutputHeight());
-            if (event.type == SDL_FINGERDOWN) out.input = PointerDown(x, y, mapping);
-            else if (event.type == SDL_FINGERMOTION) PointerMove(x, y, mapping);
-            else out.input = PointerUp(x, y, mapping);
+            if (event.type == SDL_FINGERDOWN)
+                out.input = PointerDown(x, y, mapping);
+            else if (event.type == SDL_FINGERMOTION)
+                PointerMove(x, y, mapping);
+            else
+                out.input = PointerUp(x, y, mapping);
             break;
         }
         default: break;

@@ -64,4 +64,4 @@ void Pointer::ResetStatics() {
     start_ = {};
 }
 
-}  // namespace engine
+} // namespace engine

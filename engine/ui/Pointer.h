@@ -36,4 +36,4 @@ private:
     static inline Ref<ScrollRect> view_;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -15,14 +15,14 @@ namespace {
 // How fast the drag's speed follows the finger: the speed of the last tenth of a second or so counts.
 constexpr float VELOCITY_FOLLOW = 10;
 
-}  // namespace
+} // namespace
 
 float ScrollRect::UnitsPerPixel() const {
     GameObject* moved = content.Get();
     if (!moved) return 1;
     CanvasSpace space = CanvasSpace::Screen;
     for (const Transform* t = &moved->transform; t; t = t->Parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space;  // the outermost layer decides
+        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space; // the outermost layer decides
     if (space != CanvasSpace::Camera) return 1;
     Camera* camera = Camera::Main();
     if (!camera || Screen::height <= 0) return 1;
@@ -102,4 +102,4 @@ ScrollRect* ScrollRect::Under(Vec2 screen) {
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

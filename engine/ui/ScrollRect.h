@@ -57,4 +57,4 @@ private:
     bool lastFrameKnown_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

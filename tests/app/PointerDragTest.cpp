@@ -61,7 +61,7 @@ protected:
         taps = 0;
         // a window of the logical size, one pixel a point
         mapping.view = render::Letterbox(1792, 828, 1792, 828);
-        window::InputRouter::WatchMoves(false);  // as the game's loop starts
+        window::InputRouter::WatchMoves(false); // as the game's loop starts
     }
     void TearDown() override { window::InputRouter::WatchMoves(false); }
 
@@ -113,4 +113,4 @@ TEST_F(PointerDragTest, GoingToTheBackgroundEndsADragAndTapsNothing) {
     EXPECT_EQ(taps, 0);
 }
 
-}  // namespace
+} // namespace

@@ -81,8 +81,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
              EXPECT_EQ(Turns(), 1) << "the re-roll counts a turn";
              EXPECT_EQ(Gold(), 0) << "and costs nothing";
          }},
-        {"a heart for the stage chosen on the map", Reward::LOAD_CLICKED_MAP,
-         ChooseStageThreeOnTheMap,
+        {"a heart for the stage chosen on the map", Reward::LOAD_CLICKED_MAP, ChooseStageThreeOnTheMap,
          [] {
              Seconds(0.5f);
              EXPECT_EQ(Scene(), "Level");

@@ -17,9 +17,9 @@ TEST_F(MapTest, FlagsAreDressedFromTheSavedProgress) {
     struct DressCase {
         int cleared;
         int next;
-        std::vector<int> pages;          // the stages each built page begins with, newest last
-        std::vector<int> heartMarkers;   // among the first 40
-        float wallPages;                 // the wall, in page widths right of P
+        std::vector<int> pages;        // the stages each built page begins with, newest last
+        std::vector<int> heartMarkers; // among the first 40
+        float wallPages;               // the wall, in page widths right of P
     };
     const DressCase cases[] = {
         {0, 1, {1}, {10, 20}, 0},
@@ -276,4 +276,4 @@ TEST_F(MapTest, AFlagOrTheNextStageButtonOpensTheStartScreenForItsStage) {
     EXPECT_EQ(SavedStage(), 4);
 }
 
-}  // namespace
+} // namespace

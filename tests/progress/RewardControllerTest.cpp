@@ -159,9 +159,9 @@ TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndAClosedAppOpensItOnTh
 
 TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
     struct BadCase {
-        int32_t target;  // from now
+        int32_t target; // from now
         int open;
-        int32_t readTarget;  // from now; 0 for the target 0
+        int32_t readTarget; // from now; 0 for the target 0
         bool readOpen;
         const char* line;
     };
@@ -216,9 +216,9 @@ TEST_F(RewardTimerThreadTest, EachClosedBoxOpensOnceItsTargetIsReached) {
         while (!Open() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20us);
         openings += Open();
     }
-    RewardController::ResetStatics();  // joins the timer's thread
+    RewardController::ResetStatics(); // joins the timer's thread
     EXPECT_GT(openings, 100);
     EXPECT_EQ(early, 0);
 }
 
-}  // namespace
+} // namespace

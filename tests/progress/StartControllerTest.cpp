@@ -19,8 +19,8 @@ TEST_F(StartControllerTest, TheSpecialStageBarShowsUntilTheStageIsClearedAndNeve
         bool cleared;
         bool bar;
     };
-    const BarCase cases[] = {{10, false, true}, {10, true, false}, {20, false, true}, {11, false, false},
-                             {11, true, false}, {1, false, false}};
+    const BarCase cases[] = {{10, false, true},  {10, true, false}, {20, false, true},
+                             {11, false, false}, {11, true, false}, {1, false, false}};
     OpenMap();
     for (const BarCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.stage) + (c.cleared ? " cleared" : ""));
@@ -80,8 +80,8 @@ TEST_F(StartControllerTest, TheSavedChoiceShowsItselfWhenTheMapOpensAndTheMaldiv
         int maldives, goldrush;
         const char* shown;
     };
-    for (const SavedCase& c : {SavedCase{0, 1, "goldrushdice"}, SavedCase{1, 0, "maldivesdice"},
-                               SavedCase{1, 1, "maldivesdice"}}) {
+    for (const SavedCase& c :
+         {SavedCase{0, 1, "goldrushdice"}, SavedCase{1, 0, "maldivesdice"}, SavedCase{1, 1, "maldivesdice"}}) {
         SCOPED_TRACE(c.shown);
         Prefs().SetInt("used-maldivesdice", c.maldives);
         Prefs().SetInt("used-goldrushdice", c.goldrush);
@@ -117,4 +117,4 @@ TEST_F(StartControllerTest, TheScreenComesUpHiddenAndShowsOverTheMap) {
     EXPECT_FALSE(StartScreen()->heartShopCanvas) << "the map has no heart shop yet";
 }
 
-}  // namespace
+} // namespace

@@ -43,8 +43,10 @@ protected:
     static void Play(int lands, int perfect, int turns) {
         StatisticsController* results = Results();
         for (int i = 0; i < lands; ++i) {
-            if (i < perfect) results->UpdateFactor01();
-            else results->UpdateFactor02();
+            if (i < perfect)
+                results->UpdateFactor01();
+            else
+                results->UpdateFactor02();
         }
         for (int i = 0; i < turns; ++i) results->UpdateFactor03();
         Money()->turnText.Get()->text = std::to_string(turns) + "턴";
@@ -68,7 +70,7 @@ TEST_F(StatisticsControllerTest, StarsAndLinesFollowThePerfectCapturesAndTheTurn
     struct StarCase {
         int lands, perfect, turns;
         int stars;
-        const char* star2;  // "" when star 2 is not shown
+        const char* star2; // "" when star 2 is not shown
         const char* ratio;
         int rewards;
     };
@@ -120,10 +122,10 @@ TEST_F(StatisticsControllerTest, SpecialStageRewardsComeWithTheFirstClearAndEnou
         int hearts;
         bool clearedBefore;
         int savedStars;
-        int perfect;  // of 10 lands
+        int perfect; // of 10 lands
         int turns;
         int rewards;
-        std::vector<std::pair<std::string, double>> shown;  // type, seconds after the win
+        std::vector<std::pair<std::string, double>> shown; // type, seconds after the win
     };
     const RewardCase cases[] = {
         {"first clear, 1 star, 3 hearts", 3, false, 0, 9, 31, 1, {{"3", 1.4}}},
@@ -183,4 +185,4 @@ TEST_F(StatisticsControllerTest, AWonStageShowsThePanelAndCountsItsLinesUpToThei
     EXPECT_EQ(Text("Factor 03"), "10");
 }
 
-}  // namespace
+} // namespace

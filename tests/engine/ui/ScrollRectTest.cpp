@@ -160,4 +160,4 @@ TEST_F(ScrollRectTest, AViewThatTakesNoTouchesIsNotDragged) {
     EXPECT_EQ(X(), 0);
 }
 
-}  // namespace
+} // namespace
