@@ -7,6 +7,8 @@
 #include "hud/UIAlignController.h"
 #include "hud/UIController.h"
 #include "progress/FlowLinks.h"
+#include "progress/RewardController.h"
+#include "progress/StartController.h"
 #include "special/ItemController.h"
 
 namespace {
@@ -58,5 +60,14 @@ void LinkHud() {
     // the explosive warehouse's blow shakes the board cameras through the HUD, which hosts the shakes
     Link(ItemController::shakeCamera, [] {
         if (UIController* hud = TheHud()) hud->ShakeCamera();
+    });
+
+    // what the HUD reads of the reward box and asks of the stage start screen
+    Link(HudLinks::hooks.rewardTargetTimeStamp, []() -> std::optional<int32_t> {
+        if (!ControllerManager::rewardController) return std::nullopt;
+        return RewardController::GetRewardTargetTimeStamp();
+    });
+    Link(HudLinks::hooks.hideStartScreen, [] {
+        if (StartController* start = ControllerManager::startController.Get()) start->HideScreen();
     });
 }

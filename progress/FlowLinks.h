@@ -9,8 +9,6 @@ struct FlowHooks {
     void (*hidePauseScreen)() = nullptr;
     void (*deactiveStartButton)() = nullptr;
     void (*activeHeartUseAnimation)() = nullptr;
-    // AfterPurchaseEffectController.ShowScreen(type, targetAmount): the results' random rewards use it.
-    void (*showAfterPurchaseScreen)(std::string_view type, int targetAmount) = nullptr;
 };
 
 class FlowLinks {
@@ -21,9 +19,6 @@ public:
     static void HidePauseScreen() { Call(hooks.hidePauseScreen); }
     static void DeactiveStartButton() { Call(hooks.deactiveStartButton); }
     static void ActiveHeartUseAnimation() { Call(hooks.activeHeartUseAnimation); }
-    static void ShowAfterPurchaseScreen(std::string_view type, int targetAmount) {
-        Call(hooks.showAfterPurchaseScreen, type, targetAmount);
-    }
 
 private:
     template <class Hook, class... Args>

@@ -84,7 +84,6 @@ void LevelLoader::LoadNextScene() { engine::SceneManager::Get().LoadScene(curren
 
 void LevelLoader::LoadClickedMap(int levelNumber) {
     if (isLoadingStage) return;
-    clickedLevelNumber = levelNumber;
     std::string_view target = Scene::TUTORIAL;
     if (levelNumber == 1) {
         // the tutorial never costs a heart

@@ -18,8 +18,6 @@ public:
     bool goingToNextLevel = false;
     // Looked up at creation; without one every stage is free to enter.
     engine::Ref<NewHeartController> newHeartController;
-    // The stage last asked for on the map: entered again once an advert paid for its heart.
-    int clickedLevelNumber = 0;
     // A stage is loading after its heart was taken: a second tap in the window takes no second heart.
     bool isLoadingStage = false;
 

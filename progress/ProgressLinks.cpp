@@ -5,6 +5,10 @@
 #include "economy/EconomyLinks.h"
 #include "engine/core/World.h"
 #include "progress/LevelLoader.h"
+#include "progress/MapController.h"
+#include "progress/RewardController.h"
+#include "progress/StartController.h"
+#include "progress/StatisticsController.h"
 #include "progress/StorageController.h"
 
 namespace {
@@ -14,11 +18,24 @@ LevelLoader* TheLevelLoader() {
     return engine::World::Get().FindObjectOfType<LevelLoader>();
 }
 
+StatisticsController* TheResults() {
+    if (StatisticsController* results = ControllerManager::statisticsController.Get()) return results;
+    return engine::World::Get().FindObjectOfType<StatisticsController>(true);
+}
+
+MapController* TheMap() { return engine::World::Get().FindObjectOfType<MapController>(true); }
+
 } // namespace
 
 void LinkProgress() {
     ControllerManager::SetSlotFiller(ControllerManager::Slot::LEVEL_LOADER,
                                      ControllerManager::FillerOf<&ControllerManager::levelLoader>());
+    ControllerManager::SetSlotFiller(ControllerManager::Slot::STATISTICS_CONTROLLER,
+                                     ControllerManager::FillerOf<&ControllerManager::statisticsController>());
+    ControllerManager::SetSlotFiller(ControllerManager::Slot::START_CONTROLLER,
+                                     ControllerManager::FillerOf<&ControllerManager::startController>());
+    ControllerManager::SetSlotFiller(ControllerManager::Slot::REWARD_CONTROLLER,
+                                     ControllerManager::FillerOf<&ControllerManager::rewardController>());
     StageLinks::Hooks& hooks = StageLinks::hooks;
     hooks.currentLevelNumber = [] {
         LevelLoader* loader = TheLevelLoader();
@@ -33,6 +50,22 @@ void LinkProgress() {
     hooks.saveBoard = [](int level, const std::vector<std::string>& types, const std::vector<std::string>& texts) {
         StorageController::SaveBlocksType(level, types);
         StorageController::SaveBlocksText(level, texts);
+    };
+    hooks.updateFactor01 = [] {
+        if (StatisticsController* results = TheResults()) results->UpdateFactor01();
+    };
+    hooks.updateFactor02 = [] {
+        if (StatisticsController* results = TheResults()) results->UpdateFactor02();
+    };
+    hooks.updateFactor03 = [] {
+        if (StatisticsController* results = TheResults()) results->UpdateFactor03();
+    };
+    hooks.updateStarsStatisticDisplay = [] {
+        if (StatisticsController* results = TheResults()) results->UpdateStarsStatisticDisplay();
+    };
+    hooks.restrictedMapCount = [] {
+        MapController* map = TheMap();
+        return map ? map->GetRestrictedMapCount() : MapController::RESTRICTED_MAP_COUNT;
     };
 
     EconomyLinks::Hooks& economy = EconomyLinks::hooks;
@@ -49,10 +82,8 @@ void LinkProgress() {
     economy.loadCurrentScene = [] {
         if (LevelLoader* loader = TheLevelLoader()) loader->LoadCurrentScene();
     };
-    // Until the map has a controller of its own, the loader remembers the stage tapped on it.
     economy.onClickMap = [] {
-        if (LevelLoader* loader = TheLevelLoader(); loader && loader->clickedLevelNumber > 0)
-            loader->LoadClickedMap(loader->clickedLevelNumber);
+        if (MapController* map = TheMap()) map->OnClickMap();
     };
     economy.loadDiamondAmount = [] {
         // a first start has none: the wallet holds 0

@@ -465,7 +465,12 @@ void AddMapHud(GameObject* mainCanvas) {
         GameObject* footer = ChildNamed(mainCanvas, UIAlignController::OBJECT_NAME::FOOTER);
         BuildHeartBar(ChildNamed(header, UIAlignController::OBJECT_NAME::LEFT), {0, 0, 0}, *hud);
         BuildDiamondBar(ChildNamed(header, UIAlignController::OBJECT_NAME::RIGHT), {0, 0, 0}, *hud);
-        BuildRewardTimer(ChildNamed(footer, UIAlignController::OBJECT_NAME::RIGHT), REWARD_TIMER_AT, *hud);
+        // a map whose reward box carries its own countdown gets it written there; otherwise the footer shows one
+        GameObject* own = world.FindIncludingInactive("Reward Timer Text");
+        if (auto* text = own ? own->GetComponent<engine::Text>() : nullptr)
+            hud->rewardTimerText = engine::RefOf(text);
+        else
+            BuildRewardTimer(ChildNamed(footer, UIAlignController::OBJECT_NAME::RIGHT), REWARD_TIMER_AT, *hud);
     }
 
     // the panels move in the camera's world: the no-heart panel first, the heart shop comes in front of it

@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
 #include "scenes/HudScene.h"
+#include "scenes/ResultsScene.h"
 #include "scenes/SceneControllers.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -415,6 +416,7 @@ void BuildLevel() {
 
     BuildStageItems({landTemplate, boardArea, board, rightArea});
     AddStageHud();
+    BuildStageResults({results, level, loader});
 
     // The board starts last: it takes the first land's number from a die that has already rolled.
     auto* blockController = board->AddComponent<BlockController>();

@@ -5,6 +5,7 @@
 #include "economy/EconomyLinks.h"
 #include "engine/core/World.h"
 #include "progress/FlowLinks.h"
+#include "progress/PanelLinks.h"
 #include "shops/AfterPurchaseEffectController.h"
 #include "shops/HeartShopController.h"
 #include "shops/ItemShopController.h"
@@ -48,8 +49,16 @@ void LinkShops() {
     ItemController::openItemShop = [](std::string_view type) {
         if (ItemShopController* shop = TheItemShop()) shop->ToggleItemShopCanvas(true, type);
     };
-    FlowLinks::hooks.showAfterPurchaseScreen = [](std::string_view type, int targetAmount) {
-        if (auto* screen = engine::World::Get().FindObjectOfType<AfterPurchaseEffectController>(true))
-            screen->ShowScreen(type, targetAmount);
-    };
+    // a hook already filled is kept, so a test may stand in for the panels
+    if (!PanelLinks::hooks.showAfterPurchaseScreen)
+        PanelLinks::hooks.showAfterPurchaseScreen = [](std::string_view type, int targetAmount) {
+            if (auto* screen = engine::World::Get().FindObjectOfType<AfterPurchaseEffectController>(true))
+                screen->ShowScreen(type, targetAmount);
+        };
+    if (!PanelLinks::hooks.toggleHeartShopCanvas)
+        PanelLinks::hooks.toggleHeartShopCanvas = [](bool isShown) {
+            HeartShopController* shop = ControllerManager::heartShopController.Get();
+            if (!shop) shop = engine::World::Get().FindObjectOfType<HeartShopController>(true);
+            if (shop) shop->ToggleHeartShopCanvas(isShown);
+        };
 }

@@ -27,6 +27,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/Text.h"
 
 namespace script {
@@ -186,6 +187,25 @@ bool ScriptRunner::Validate(const Line& line) {
         size_t i = 1;
         if (!object(i)) return false;
         return i == a.size() ? true : Fail(line, "too many arguments");
+    }
+    if (cmd == "drag") {
+        size_t i = 1;
+        if (!object(i)) return false;
+        size_t rest = a.size() - i;
+        if (rest != 2 && rest != 3) return Fail(line, "\"drag\" takes OBJ DX DY [SECONDS]");
+        for (size_t k = i; k < i + 2; ++k) {
+            std::optional<double> v = ParseNumber(a[k]);
+            if (!v || std::abs(*v) > MAX_DRAG_PIXELS)
+                return Fail(line, "bad number \"" + a[k] + "\": \"drag\" moves -" + FormatNumber(MAX_DRAG_PIXELS) +
+                                      " to " + FormatNumber(MAX_DRAG_PIXELS) + " pixels");
+        }
+        if (rest == 3) {
+            std::optional<double> v = ParseNumber(a[i + 2]);
+            if (!v || *v < 0 || *v > MAX_DRAG_SECONDS)
+                return Fail(line, "bad number \"" + a[i + 2] + "\": \"drag\" takes 0 to " +
+                                      FormatNumber(MAX_DRAG_SECONDS) + " seconds");
+        }
+        return true;
     }
     if (cmd == "key") {
         if (a.size() != 3) return Fail(line, "\"key\" takes down or up and a key");
@@ -433,6 +453,20 @@ void ScriptRunner::RunFrames(long long count) {
     }
 }
 
+// The finger goes down, moves the same step every frame for the time given, and is lifted where it ends.
+void ScriptRunner::Drag(engine::Vec2 from, engine::Vec2 by, double seconds) {
+    engine::Engine::DispatchInput([from] { engine::Pointer::Down(from); });
+    long long frames = static_cast<long long>(std::ceil(seconds / FRAME - 1e-6));
+    for (long long k = 1; k <= frames; ++k) {
+        float t = float(k) / float(frames);
+        engine::Vec2 at = from + by * t;
+        engine::Engine::DispatchInput([at] { engine::Pointer::Move(at); });
+        RunFrames(1);
+    }
+    engine::Vec2 to = from + by;
+    engine::Engine::DispatchInput([to] { engine::Pointer::Up(to); });
+}
+
 void ScriptRunner::Dump(GameObject* object, int depth) {
     out_ << std::string(static_cast<size_t>(depth) * 2, ' ') << object->name;
     if (!object->ActiveSelf()) out_ << " (inactive)";
@@ -514,6 +548,14 @@ bool ScriptRunner::Execute(const Line& line) {
             engine::Vec2 at = engine::DrawList::RectOf(o).Center();
             engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
         }
+    } else if (cmd == "drag") {
+        size_t i = 1;
+        ObjectRef ref;
+        ParseObject(line, i, ref);
+        GameObject* o = Resolve(line, ref);
+        if (!o) return false;
+        Drag(engine::DrawList::RectOf(o).Center(), {float(*ParseNumber(a[i])), float(*ParseNumber(a[i + 1]))},
+             i + 2 < a.size() ? *ParseNumber(a[i + 2]) : DEFAULT_DRAG_SECONDS);
     } else if (cmd == "key") {
         std::string key = a[2];
         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -7,6 +7,7 @@
 
 #include "app/script/ScriptNumbers.h"
 #include "app/script/ScriptParser.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class GameObject;
@@ -34,6 +35,10 @@ public:
     // The most game time one wait or frames command may ask for: an hour.
     static constexpr double MAX_WAIT_SECONDS = 3600;
     static constexpr long long MAX_FRAMES = 3600 * 60;
+    // A drag: how far the finger may go, how long it may take, and how long it takes when not told.
+    static constexpr double MAX_DRAG_PIXELS = 100000;
+    static constexpr double MAX_DRAG_SECONDS = 60;
+    static constexpr double DEFAULT_DRAG_SECONDS = 0.25;
 
 private:
     struct Failure {
@@ -48,6 +53,7 @@ private:
     bool Execute(const Line& line);  // false: stop with status 2 (error_ set)
     bool Validate(const Line& line);
     void RunFrames(long long count);
+    void Drag(engine::Vec2 from, engine::Vec2 by, double seconds);
     bool Fail(const Line& line, std::string reason);
     bool IntegerArgument(const Line& line, size_t index, long long lo, long long hi, const std::string& takes);
 

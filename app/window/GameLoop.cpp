@@ -11,7 +11,8 @@ namespace window {
 double GameLoop::Now() const { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
 void GameLoop::Run() {
-    // nothing in the game follows the pointer or reads typed text: those events would only wake the loop
+    // the pointer's moves matter only while it drags a scroll view (the router watches them then), and nothing
+    // reads typed text: those events would only wake the loop
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_EventState(SDL_FINGERMOTION, SDL_IGNORE);
     SDL_StopTextInput();

@@ -2,12 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
-#include "engine/core/World.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Pointer.h"
 
 namespace window {
 
@@ -24,7 +25,28 @@ std::string InputRouter::KeyName(SDL_Keycode key) {
     return "";
 }
 
+namespace {
+
+// A pointer anywhere on the output, bars included, as a point of the logical screen: a drag that leaves the
+// stage goes on.
+engine::Vec2 Unclamped(float pixelX, float pixelY, const PointerMapping& mapping) {
+    SDL_FRect area = mapping.view.Area();
+    float scale = mapping.view.Scale();
+    return {(pixelX - area.x) / scale, (area.h - (pixelY - area.y)) / scale};
+}
+
+} // namespace
+
+void InputRouter::WatchMoves(bool watch) {
+    SDL_EventState(SDL_MOUSEMOTION, watch ? SDL_ENABLE : SDL_IGNORE);
+    SDL_EventState(SDL_FINGERMOTION, watch ? SDL_ENABLE : SDL_IGNORE);
+}
+
 void InputRouter::PauseApp() {
+    if (engine::Pointer::Tracking()) {
+        engine::Engine::DispatchInput([] { engine::Pointer::Cancel(); });
+        WatchMoves(false);
+    }
     if (!playerInput_ || engine::Engine::IsPaused()) return;
     engine::Engine::Pause();
     // a phone may end an app in the background without warning: what the pause wrote must be on disk
@@ -36,10 +58,26 @@ void InputRouter::ResumeApp() {
     if (playerInput_) engine::Engine::Resume();
 }
 
-bool InputRouter::Tap(float pixelX, float pixelY, const PointerMapping& mapping) {
+bool InputRouter::PointerDown(float pixelX, float pixelY, const PointerMapping& mapping) {
     engine::Vec2 at;
     if (!mapping.view.ToLogical(pixelX, pixelY, at)) return false;  // in the bars
-    engine::Engine::DispatchInput([at] { engine::DrawList::Tap(at); });
+    engine::Engine::DispatchInput([at] { engine::Pointer::Down(at); });
+    if (engine::Pointer::Tracking()) WatchMoves(true);
+    return true;
+}
+
+bool InputRouter::PointerMove(float pixelX, float pixelY, const PointerMapping& mapping) {
+    if (!engine::Pointer::Tracking()) return false;
+    engine::Vec2 at = Unclamped(pixelX, pixelY, mapping);
+    engine::Engine::DispatchInput([at] { engine::Pointer::Move(at); });
+    return true;
+}
+
+bool InputRouter::PointerUp(float pixelX, float pixelY, const PointerMapping& mapping) {
+    if (!engine::Pointer::Tracking()) return false;
+    engine::Vec2 at = Unclamped(pixelX, pixelY, mapping);
+    engine::Engine::DispatchInput([at] { engine::Pointer::Up(at); });
+    WatchMoves(false);
     return true;
 }
 
@@ -99,16 +137,34 @@ InputRouter::Outcome InputRouter::Handle(const SDL_Event& event, const PointerMa
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
             // touches come as finger events; their mouse copies would tap twice
             if (!playerInput_ || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            out.input = Tap(float(event.button.x) * mapping.pixelsPerPointX,
-                            float(event.button.y) * mapping.pixelsPerPointY, mapping);
+            float x = float(event.button.x) * mapping.pixelsPerPointX,
+                  y = float(event.button.y) * mapping.pixelsPerPointY;
+            out.input = event.type == SDL_MOUSEBUTTONDOWN ? PointerDown(x, y, mapping) : PointerUp(x, y, mapping);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            // a move reaches the game at once, and shows with the next frame: it does not bring the frame forward
+            if (!playerInput_ || event.motion.which == SDL_TOUCH_MOUSEID) break;
+            PointerMove(float(event.motion.x) * mapping.pixelsPerPointX,
+                        float(event.motion.y) * mapping.pixelsPerPointY, mapping);
             break;
         case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
             if (!playerInput_) break;
-            out.input = Tap(event.tfinger.x * float(mapping.view.OutputWidth()),
-                            event.tfinger.y * float(mapping.view.OutputHeight()), mapping);
+            float x = event.tfinger.x * float(mapping.view.OutputWidth());
+            float y = event.tfinger.y * float(mapping.view.OutputHeight());
+            if (event.type == SDL_FINGERDOWN)
+                out.input = PointerDown(x, y, mapping);
+            else if (event.type == SDL_FINGERMOTION)
+                PointerMove(x, y, mapping);
+            else
+                out.input = PointerUp(x, y, mapping);
             break;
+        }
         default: break;
     }
     return out;

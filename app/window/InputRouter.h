@@ -37,11 +37,16 @@ public:
 
     // The engine's name of a key; empty for keys the game does not know.
     [[nodiscard]] static std::string KeyName(SDL_Keycode key);
+    // Moves matter only while a touch on a scroll view is held: otherwise they would only wake the loop.
+    static void WatchMoves(bool watch);
 
 private:
     void PauseApp();
     void ResumeApp();
-    bool Tap(float pixelX, float pixelY, const PointerMapping& mapping);
+    // A finger or the left mouse button goes down, moves, comes up: a tap, or a drag of a scroll view.
+    bool PointerDown(float pixelX, float pixelY, const PointerMapping& mapping);
+    bool PointerMove(float pixelX, float pixelY, const PointerMapping& mapping);
+    bool PointerUp(float pixelX, float pixelY, const PointerMapping& mapping);
 
     bool playerInput_;
 };

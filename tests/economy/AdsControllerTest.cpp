@@ -22,6 +22,16 @@ protected:
         ASSERT_TRUE(NoDiceScreen()->gameObject->ActiveSelf());
     }
 
+    // On the map with stages 1 and 2 cleared: stage 3 chosen, and its start button touched.
+    static void ChooseStageThreeOnTheMap() {
+        Prefs().SetInt("Level 1", 1);
+        Prefs().SetInt("Level 2", 1);
+        Open("Map System");
+        HoldHearts(0);
+        ASSERT_TRUE(PressNamed("Level 3"));
+        ASSERT_TRUE(PressNamed("Start Button"));
+    }
+
     static bool AdCompleteLogged(std::string_view reward) {
         return EventLogged(R"("event":"AD_COMPLETE")") &&
                EventLogged(std::string(R"("rewardType":")") + std::string(reward) + "\"");
@@ -71,12 +81,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
              EXPECT_EQ(Turns(), 1) << "the re-roll counts a turn";
              EXPECT_EQ(Gold(), 0) << "and costs nothing";
          }},
-        {"a heart for the stage chosen on the map", Reward::LOAD_CLICKED_MAP,
-         [] {
-             Open("Map System");
-             HoldHearts(0);
-             ASSERT_TRUE(PressNamed("Level 3"));
-         },
+        {"a heart for the stage chosen on the map", Reward::LOAD_CLICKED_MAP, ChooseStageThreeOnTheMap,
          [] {
              Seconds(0.5f);
              EXPECT_EQ(Scene(), "Level");
@@ -127,9 +132,7 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
 TEST_F(AdsControllerTest, ASkippedOrFailedVideoGrantsNothing) {
     for (bool (engine::FakeAds::*end)() : {&engine::FakeAds::Skip, &engine::FakeAds::Fail}) {
         Ads().SetReady(true);
-        Open("Map System");
-        HoldHearts(0);
-        ASSERT_TRUE(PressNamed("Level 3"));
+        ChooseStageThreeOnTheMap();
         TheAds()->PlayAds(Reward::LOAD_CLICKED_MAP);
         (Ads().*end)();
         Seconds(0.5f);

@@ -227,12 +227,15 @@ TEST_F(UIAlignControllerTest, LeavingASceneHoldsItsStartRetryAndNextButtons) {
 
 TEST_F(UIAlignControllerTest, TheHeartUseAnimationWaitsHiddenAndPlaysWhenAStageTakesAHeart) {
     SaveHearts(5, 0);
+    for (int stage = 1; stage <= 3; ++stage)
+        engine::Services::Preferences().SetInt("Level " + std::to_string(stage), 1);
     Open("Map System");
     Frames(1);
     engine::GameObject* animation = Named(Names::HEART_USE_ANIMATION);
     EXPECT_FLOAT_EQ(GroupAlpha(Names::HEART_USE_ANIMATION), 0);
     EXPECT_FALSE(animation->GetComponent<engine::Animator>()->enabled);
     ASSERT_TRUE(PressNamed("Level 4"));
+    ASSERT_TRUE(PressNamed("Start Button"));
     EXPECT_FLOAT_EQ(GroupAlpha(Names::HEART_USE_ANIMATION), 1);
     EXPECT_TRUE(animation->GetComponent<engine::Animator>()->enabled);
     Seconds(0.5f);

@@ -181,15 +181,8 @@ TEST_F(UIControllerTest, TheRewardBoxTimerNeverShowsANegativeTime) {
         target = Now() + c.left;
         Frames(1);
         EXPECT_EQ(Shown("Reward Timer Text"), c.shown);
-        EXPECT_TRUE(Named("Reward Timer")->ActiveSelf());
         TearDown();
     }
-    // without a reward box the timer is not shown, and nothing writes it
-    SetUp();
-    Open("Map System");
-    Frames(1);
-    EXPECT_FALSE(Named("Reward Timer")->ActiveSelf());
-    EXPECT_EQ(Shown("Reward Timer Text"), "");
 }
 
 TEST_F(UIControllerTest, TheNoHeartPanelSlidesInWithoutHeartsAndIsSentOutOnceOneIsHeld) {

@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrorTest,
                                            BrokenScript{"scene Test\npress Nobody\n", 2, "not found"},
                                            BrokenScript{"scene Nowhere\n", 1, "no scene"},
                                            BrokenScript{"scene Test\nexpect Go text == x\n", 2, "no text"},
-                                           BrokenScript{"expect Go x ~ 1\n", 1, "comparison"}));
+                                           BrokenScript{"expect Go x ~ 1\n", 1, "comparison"},
+                                           BrokenScript{"drag Go 10\n", 1, "takes OBJ DX DY"},
+                                           BrokenScript{"scene Test\ndrag Nobody 10 0\n", 2, "not found"}));
 
 TEST_F(ScriptRunnerTest, ABrokenScriptChangesNothing) {
     EXPECT_EQ(Run("pref set Gold 5\nsave set Gems 3\nbogus\n"), 2);
@@ -180,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNumber{"expect save X < 1e999", "not a finite number"},
                       BadNumber{"expect Go x >= nan", "not a finite number"},
                       BadNumber{"expect die 4294967297 used == true", "32-bit"},
-                      BadNumber{"tap land 1 99999999999", "32-bit"}));
+                      BadNumber{"tap land 1 99999999999", "32-bit"}, BadNumber{"drag Go 100001 0", "100000 pixels"},
+                      BadNumber{"drag Go 10 nan", "pixels"}, BadNumber{"drag Go 10 0 61", "0 to 60 seconds"},
+                      BadNumber{"drag Go 10 0 -1", "seconds"}));
 
 // The largest numbers each command takes are taken: the broken line after them is the first refusal.
 class NumberAtItsLimitTest : public ScriptRunnerTest, public ::testing::WithParamInterface<const char*> {};
@@ -194,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberAtItsLimitTest,
                          ::testing::Values("frames 216000", "frames 0", "wait 3600", "wait 0", "wait +0.25",
                                            "pref set X 2147483647", "save set Y -2147483648", "seed 4294967295",
                                            "seed 0", "clock -2147483648", "clock 2147483647", "expect Go x == 1e300",
-                                           "expect Caption text contains inf", "expect Caption text == infinite"));
+                                           "expect Caption text contains inf", "expect Caption text == infinite",
+                                           "drag Go -100000 100000 60", "drag Go 0 0 0", "drag Go 5 5"));
 
 TEST_F(ScriptRunnerTest, IntegersAtTheEdgesAreStoredExactly) {
     int status =

@@ -1,0 +1,224 @@
+// The map's reward box: open at the first tick after its target, a video for its item, the reward effect that
+// grants the item at once, collecting that closes the box for 900 s, the saved box across pauses and closed
+// apps, saved values that make no sense, and the box timer on its own thread.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/tween/Tween.h"
+#include "progress/RewardController.h"
+#include "progress/RewardEffectController.h"
+#include "special/ItemController.h"
+#include "tests/progress/MapTestKit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class RewardBoxTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        // stands in for the HUD, which shows the effect once a video for the box was watched
+        EconomyLinks::hooks.showRewardEffect = [] {
+            ++rewardEffects;
+            if (engine::GameObject* effect = Named("Reward Effect")) effect->SetActive(true);
+        };
+    }
+
+    static bool Open() { return RewardController::IsPossibleReward(); }
+    static int32_t TargetOfBox() { return RewardController::GetRewardTargetTimeStamp(); }
+    static int Rewards() {
+        return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
+               ItemController::explosiveWarehouseAmount;
+    }
+    static float Alpha(std::string_view group) { return Named(group)->GetComponent<engine::CanvasGroup>()->alpha; }
+    static engine::Transform& Item() { return Named("Reward Item")->transform; }
+
+    // The open box touched, its video watched to the end.
+    static void WatchTheBoxVideo() {
+        Ads().SetReady(true);
+        ASSERT_TRUE(PressNamed("Reward Box"));
+        ASSERT_TRUE(Ads().IsShowing());
+        Ads().Finish();
+    }
+};
+
+TEST_F(RewardBoxTest, AFirstStartOpensTheBoxOnTheFirstTickAndItWobbles) {
+    OpenMap();
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Named("Reward Box Closed")->ActiveSelf());
+    EXPECT_FALSE(Named("Reward Box")->ActiveSelf());
+    Frames(29);
+    EXPECT_FALSE(Open());
+    Frames(1);
+    EXPECT_TRUE(Open()) << "the tick at 500 ms";
+    EXPECT_FALSE(RewardController::GetTimer()->IsRunning()) << "an open box needs no timer";
+    Frames(1);
+    EXPECT_FALSE(Named("Reward Box Closed")->ActiveSelf());
+    EXPECT_TRUE(Named("Reward Box")->ActiveSelf());
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        most = std::max(most, std::abs(Named("Reward Box Picture")->transform.localEulerAngles.z));
+    }
+    EXPECT_NEAR(most, 3, 0.3f) << "it rocks to 3 degrees each way";
+}
+
+TEST_F(RewardBoxTest, TheVideoShowsTheEffectWhichGrantsTheRewardAtOnceAndCollectingClosesTheBox) {
+    OpenMap();
+    Seconds(0.6f);
+    ASSERT_TRUE(Open());
+    int before = Rewards();
+    WatchTheBoxVideo();
+    EXPECT_EQ(rewardEffects, 1);
+    EXPECT_TRUE(Named("Reward Effect")->ActiveSelf());
+    EXPECT_EQ(Rewards(), before + 1) << "granted as the effect shows";
+    EXPECT_TRUE(Open()) << "the box closes only when the reward is collected";
+    EXPECT_EQ(Alpha("Reward Before"), 1);
+    EXPECT_EQ(Alpha("Reward After"), 0);
+    EXPECT_FALSE(Named("Collect Button")->GetComponent<engine::Button>()->IsInteractable());
+
+    Seconds(1.4f + 0.35f);
+    EXPECT_EQ(Alpha("Reward Before"), 0);
+    EXPECT_NEAR(Alpha("Reward After"), 1, 1e-4f);
+    EXPECT_NEAR(Item().localScale.x, 1.1f, 1e-4f);
+    EXPECT_NEAR(Item().localPosition.y, 18.62f, 1e-3f);
+    EXPECT_TRUE(engine::Log::Contains("sound getRewardItem"));
+
+    int32_t collectedAt = Now();
+    ASSERT_TRUE(PressNamed("Collect Button"));
+    EXPECT_FALSE(Named("Reward Effect")->ActiveSelf());
+    EXPECT_FALSE(Named("Reward Effect Background")->ActiveSelf());
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(TargetOfBox(), collectedAt + 900);
+    EXPECT_EQ(Rewards(), before + 1) << "collecting grants nothing more";
+    Seconds(0.4f);
+    EXPECT_NEAR(Item().localScale.x, 0.9f, 1e-4f);
+    EXPECT_NEAR(Item().localPosition.y, 37, 1e-3f);
+    EXPECT_EQ(Alpha("Reward Before"), 1);
+    EXPECT_EQ(Alpha("Reward After"), 0);
+
+    // it opens at the first tick at or after t + 900
+    Clock().Set(collectedAt + 899);
+    Seconds(0.6f);
+    EXPECT_FALSE(Open());
+    Clock().Set(collectedAt + 900);
+    Frames(30);
+    EXPECT_TRUE(Open());
+}
+
+TEST_F(RewardBoxTest, WithNoVideoReadyTheToastSaysSoAndTheBoxStaysOpen) {
+    OpenMap();
+    Seconds(0.6f);
+    ASSERT_TRUE(PressNamed("Reward Box"));
+    EXPECT_EQ(toasts, std::vector<std::string>{"광고를 불러오지 못했어요. 잠시 후에 다시 시도해주세요./1"});
+    EXPECT_EQ(rewardEffects, 0);
+    EXPECT_TRUE(Open());
+}
+
+TEST_F(RewardBoxTest, AnUncollectedRewardKeepsTheBoxOpenInTheNextScene) {
+    OpenMap();
+    Seconds(0.6f);
+    int before = Rewards();
+    WatchTheBoxVideo();
+    OpenMap();
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(Prefs().GetInt("IsPossibleReward"), 1) << "saved as its controller went";
+    EXPECT_EQ(Rewards(), before + 1);
+    Frames(1);
+    EXPECT_TRUE(Named("Reward Box")->ActiveSelf());
+}
+
+TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndAClosedAppOpensItOnTheFirstTick) {
+    OpenMap();
+    RewardController::SetRewardTargetTimeStamp();
+    int32_t target = TargetOfBox();
+    Frames(1);
+    ASSERT_TRUE(RewardController::GetTimer()->IsRunning());
+    engine::Engine::Pause();
+    EXPECT_FALSE(RewardController::GetTimer()->IsRunning());
+    EXPECT_EQ(Prefs().GetInt("RewardTargetTimeStamp"), target);
+    EXPECT_EQ(Prefs().GetInt("IsPossibleReward", -1), 0);
+    Frames(5);
+    EXPECT_FALSE(RewardController::GetTimer()->IsRunning()) << "in the background it stays stopped";
+    engine::Engine::Resume();
+    EXPECT_TRUE(RewardController::GetTimer()->IsRunning());
+
+    // the app is closed and opened again after the target
+    engine::Engine::Quit();
+    FreshRun();
+    Clock().Set(target + 100);
+    OpenMap();
+    EXPECT_EQ(TargetOfBox(), target);
+    EXPECT_FALSE(Open());
+    Frames(30);
+    EXPECT_TRUE(Open());
+}
+
+TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
+    struct BadCase {
+        int32_t target; // from now
+        int open;
+        int32_t readTarget; // from now; 0 for the target 0
+        bool readOpen;
+        const char* line;
+    };
+    const BadCase cases[] = {
+        {1000000, 0, 900, false, "more than 900 s ahead"},
+        {900, 0, 900, false, ""},
+        {0, 7, 0, false, "neither 0 nor 1"},
+        {0, 1, 0, true, ""},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        FreshRun();
+        engine::Log::ClearCapture();
+        Prefs().SetInt("RewardTargetTimeStamp", Now() + c.target);
+        Prefs().SetInt("IsPossibleReward", c.open);
+        OpenMap();
+        EXPECT_EQ(TargetOfBox(), Now() + c.readTarget);
+        EXPECT_EQ(Open(), c.readOpen);
+        EXPECT_EQ(LogLinesWith("reward box:"), *c.line ? 1 : 0);
+        if (*c.line) {
+            EXPECT_EQ(LogLinesWith(c.line), 1);
+        }
+    }
+    FreshRun();
+    Prefs().SetInt("RewardTargetTimeStamp", -5);
+    OpenMap();
+    EXPECT_EQ(TargetOfBox(), 0);
+}
+
+// The box timer on its own thread, ticking every millisecond, while the main thread closes the box again and
+// again: every close is followed by exactly one opening, and a box closed meanwhile is never opened early.
+class RewardTimerThreadTest : public RewardBoxTest {
+protected:
+    void SetUp() override {
+        RewardBoxTest::SetUp();
+        engine::WorkerTimer::SetDefaultMode(engine::WorkerTimer::Mode::THREAD);
+        RewardController::timerInterval = 1ms;
+    }
+};
+
+TEST_F(RewardTimerThreadTest, EachClosedBoxOpensOnceItsTargetIsReached) {
+    OpenMap();
+    ASSERT_EQ(RewardController::GetTimer()->GetMode(), engine::WorkerTimer::Mode::THREAD);
+    int openings = 0, early = 0;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (int i = 0; i < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+        RewardController::SetRewardTargetTimeStamp();
+        RewardController::StartTimer();
+        std::this_thread::sleep_for(100us);
+        early += Open();
+        Clock().Set(TargetOfBox());
+        while (!Open() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20us);
+        openings += Open();
+    }
+    RewardController::ResetStatics(); // joins the timer's thread
+    EXPECT_GT(openings, 100);
+    EXPECT_EQ(early, 0);
+}
+
+} // namespace
