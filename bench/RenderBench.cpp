@@ -105,6 +105,9 @@ BENCHMARK(BM_DrawFullStage1080pTiledAndPaused)->Unit(benchmark::kMillisecond)->R
 void BM_StillStageStepAndCheck(benchmark::State& state) {
     auto host = OpenStage(state);
     if (!host) return;
+    // the first check meets every animator for the first time
+    engine::Engine::Step(0.1f);
+    benchmark::DoNotOptimize(host->Scene().Prepare(engine::DrawList::Build(), 0));
     long long inStep = 0, inCheck = 0;
     for (auto _ : state) {
         long long start = bench::HeapAllocations();

@@ -118,8 +118,8 @@ void SceneRenderer::SetOutputSize(int width, int height) {
     }
 }
 
-uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now) {
-    items_ = std::move(items);
+uint64_t SceneRenderer::Prepare(const std::vector<engine::DrawItem>& items, double now) {
+    items_ = items; // kept for Draw: the list is made again on the next touch
     now_ = now;
     sprites_.Poll();
     looks_.BeginFrame(now);
@@ -163,13 +163,13 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
             h.Int(static_cast<long long>(RichTextPainter::Signature(item, now, moving_)));
         }
         h.Int(item.flipX);
-        h.Text(look.sprite);
+        h.Text(look.sprite ? *look.sprite : std::string());
         h.Real(look.scale, 0.001f);
         h.Real(look.alpha, 1 / 255.0f);
         if (look.ownAlpha) h.Real(engine::CanvasGroup::EffectiveAlpha(item.object), 1 / 255.0f);
         h.Real(look.rotation, 0.05f);
         h.Int(look.phase);
-        itemLooks_.push_back(std::move(look));
+        itemLooks_.push_back(look);
     }
     return h.h;
 }
@@ -211,7 +211,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     const engine::Image& image = *item.image;
     float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return;
-    const std::string& id = look.sprite.empty() ? image.ShownSprite() : look.sprite;
+    const std::string& id = look.sprite ? *look.sprite : image.ShownSprite();
     SDL_FRect dst = ScaledAbout(view_.ToPixels(item.rect), look.scale);
     if (image.preserveAspect && !id.empty()) {
         if (float aspect = sprites_.Aspect(id); aspect > 0) {

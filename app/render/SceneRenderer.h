@@ -29,7 +29,7 @@ public:
     [[nodiscard]] const Letterbox& View() const { return view_; }
 
     // Takes the frame to draw at game time now and returns its signature: equal signatures draw equal pixels.
-    uint64_t Prepare(std::vector<engine::DrawItem> items, double now);
+    uint64_t Prepare(const std::vector<engine::DrawItem>& items, double now);
     // Keeps track of the animators on a frame that is not drawn, so that looks that start when a
     // trigger fires start on time in the next frame drawn.
     void Observe(double now) { looks_.BeginFrame(now); }
