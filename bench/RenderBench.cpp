@@ -11,6 +11,7 @@
 
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
+#include "app/window/GameWindow.h"
 #include "app/window/HeadlessHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -148,6 +149,36 @@ void BM_Draw828pWhole(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Draw828pWhole)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The same in a 1792 x 828 window, with its present (run under a display, e.g. xvfb-run, for the copy to the
+// screen to count). Argument 1: a die toggled, only what changed drawn and shown; 0: the same, drawn whole;
+// 2: the whole stage drawn and shown.
+void WindowFrame(benchmark::State& state) {
+    auto host = OpenStage(state, 1792, 828);
+    if (!host) return;
+    window::GameWindow window;
+    std::string error;
+    if (!window.Open("bench", {1792, 828}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int mode = int(state.range(0));
+    window.Scene()->SetCaching(mode == 1);
+    engine::Button* face =
+        engine::World::Get().Find("Dice (3)")->transform.Find("Image")->gameObject->GetComponent<engine::Button>();
+    window.Refresh(true);
+    for (auto _ : state) {
+        if (mode != 2) engine::Engine::DispatchInput([face] { face->Press(); });
+        window.Refresh(mode == 2);
+    }
+}
+BENCHMARK(WindowFrame)
+    ->Name("BM_Window828pFrame")
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // What a still screen costs per step: the engine's frame and the check that nothing visible changed,
 // and the heap allocations of each (target: none).
