@@ -25,14 +25,24 @@ constexpr int BAKE_AREA = 64 * 1024;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
+    // a word at a time: a frame hashes every item, every frame
+    void Word(uint64_t v) {
+        h ^= v;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     void Bytes(const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            Word(v);
         }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Word(tail ^ (uint64_t(n) << 56));
     }
-    void Int(long long v) { Bytes(&v, sizeof v); }
+    void Int(long long v) { Word(static_cast<uint64_t>(v)); }
     void Real(float v, float unit) { Int(std::lround(v / unit)); }
     void Text(const std::string& s) {
         Int(static_cast<long long>(s.size()));
