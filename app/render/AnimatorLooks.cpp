@@ -25,8 +25,6 @@ bool Has(const std::vector<std::string>& fired, const char* trigger) {
     return std::find(fired.begin(), fired.end(), trigger) != fired.end();
 }
 
-uint64_t Key(engine::ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
-
 const engine::GameObject* ParentOf(const engine::GameObject* o) {
     return o && o->transform.Parent() ? o->transform.Parent()->gameObject : nullptr;
 }
@@ -35,53 +33,71 @@ int Phase(double t) { return int(std::floor(t * 60)); }
 
 }  // namespace
 
+// The looks' pictures as strings, made once: a look names one without a copy.
+const std::string CASTLE_NORMAL_ID = AnimatorLooks::CASTLE_NORMAL;
+const std::string CASTLE_CLICKABLE_ID = AnimatorLooks::CASTLE_CLICKABLE;
+const std::string CASTLE_DESTROYABLE_ID = AnimatorLooks::CASTLE_DESTROYABLE;
+const std::string CASTLE_DYING_ID = AnimatorLooks::CASTLE_DYING;
+const std::string DIE_SELECTED_ID = AnimatorLooks::DIE_SELECTED;
+const std::string DIE_ROLLING_ID = AnimatorLooks::DIE_ROLLING;
+const std::string DIE_USED_ID = AnimatorLooks::DIE_USED;
+
 void AnimatorLooks::BeginFrame(double now) {
     now_ = now;
     ++frame_;
-    byObject_.clear();
-    for (engine::Animator* a : engine::World::Get().FindObjectsOfType<engine::Animator>()) {
-        const engine::GameObject* owner = a->gameObject;
-        Memory& m = memory_[Key(owner->Id())];
-        if (m.fired != a->FiredTriggers() || m.last != a->LastTrigger()) {
-            bool animated = Has(a->FiredTriggers(), "isAnimated"), wasAnimated = Has(m.fired, "isAnimated");
-            if (m.seenFrame != 0 || !a->FiredTriggers().empty()) m.changedAt = now;
-            if (animated && !wasAnimated) m.captionStart = now;
-            if (!animated && wasAnimated) m.captionEnd = now;
-            m.captionRunning = animated;
-            m.fired = a->FiredTriggers();
-            m.last = a->LastTrigger();
-        }
-        m.seenFrame = frame_;
-        Kind kind = Kind::Other;
-        bool effect = EffectLooks::Draws(owner->name);
-        if (owner->name == "Ddack" || owner->name == "Dem") kind = Kind::Caption;
-        else if (effect) kind = Kind::Effect;
-        else if (a->enabled && IsCastleState(a->LastTrigger())) kind = Kind::Castle;
-        else if (owner->transform.Find("Image")) kind = Kind::Die;
-        byObject_[owner] = {a, kind, &m};
-    }
-    if (frame_ % 120 == 0)
-        std::erase_if(memory_, [&](auto& entry) { return entry.second.seenFrame + 120 < frame_; });
+    engine::World::Get().ForEachObjectOfType<engine::Animator>([this](engine::Animator* a) { Observe(*a); });
+    if (frame_ % 120 == 0) std::erase_if(byObject_, [&](auto& entry) { return entry.second.seenFrame + 120 < frame_; });
 }
 
-const AnimatorLooks::Entry* AnimatorLooks::Find(const engine::GameObject* object, bool self, bool parent,
-                                                 bool grandparent) const {
+void AnimatorLooks::Observe(const engine::Animator& a) {
+    const engine::GameObject* owner = a.gameObject;
+    Entry& e = byObject_[owner];
+    if (e.id != owner->Id()) e = Entry{}; // another object now lives at this address
+    if (e.childCount != owner->transform.ChildCount()) {
+        e.id = owner->Id();
+        e.childCount = owner->transform.ChildCount();
+        e.named = owner->name == "Ddack" || owner->name == "Dem" ? Kind::Caption
+                  : EffectLooks::Draws(owner->name)              ? Kind::Effect
+                                                                 : Kind::Other;
+        const engine::Transform* face = e.named == Kind::Other ? owner->transform.Find("Image") : nullptr;
+        e.face = face ? face->gameObject : nullptr;
+    }
+    e.animator = &a;
+    if (e.fired != a.FiredTriggers() || e.last != a.LastTrigger()) {
+        bool animated = Has(a.FiredTriggers(), "isAnimated"), wasAnimated = Has(e.fired, "isAnimated");
+        if (e.seenFrame != 0 || !a.FiredTriggers().empty()) e.changedAt = now_;
+        if (animated && !wasAnimated) e.captionStart = now_;
+        if (!animated && wasAnimated) e.captionEnd = now_;
+        e.captionRunning = animated;
+        e.fired = a.FiredTriggers();
+        e.last = a.LastTrigger();
+        e.castleState = IsCastleState(e.last);
+    }
+    e.seenFrame = frame_;
+    e.kind = e.named;
+    if (e.kind == Kind::Other) {
+        if (a.enabled && e.castleState)
+            e.kind = Kind::Castle;
+        else if (e.face)
+            e.kind = Kind::Die;
+    }
+}
+
+const AnimatorLooks::Entry* AnimatorLooks::Find(const engine::GameObject* object) const {
     if (byObject_.empty()) return nullptr;
-    const engine::GameObject* levels[3] = {object, ParentOf(object), ParentOf(ParentOf(object))};
-    bool wanted[3] = {self, parent, grandparent};
-    for (int i = 0; i < 3; ++i) {
-        if (!wanted[i] || !levels[i]) continue;
-        auto it = byObject_.find(levels[i]);
-        if (it != byObject_.end()) return &it->second;
+    // the animator sits on the item, its parent or its grandparent
+    for (int level = 0; level < 3 && object; ++level, object = ParentOf(object)) {
+        auto it = byObject_.find(object);
+        if (it != byObject_.end() && it->second.seenFrame == frame_) return &it->second;
     }
     return nullptr;
 }
 
 Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     Look look;
-    const Entry* e = Find(item.object, true, true, true);
+    const Entry* e = Find(item.object);
     if (!e || e->kind == Kind::Other) return look;
-    const Memory& m = *e->memory;
+    const Entry& m = *e;
     double since = now_ - m.changedAt;
 
     if (e->kind == Kind::Caption) {
@@ -119,16 +135,16 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
         if (e->animator->gameObject != item.object || !item.image || !item.image->overrideSprite.empty()) return look;
         const std::string& state = e->animator->LastTrigger();
         if (state == "isNormal") {
-            look.sprite = CASTLE_NORMAL;
+            look.sprite = &CASTLE_NORMAL_ID;
         } else if (state == "isClickable") {
-            look.sprite = CASTLE_CLICKABLE;
+            look.sprite = &CASTLE_CLICKABLE_ID;
             if (since < CLICKABLE_PULSE) {
                 look.moving = true;
                 look.phase = Phase(since);
                 look.scale = 1 + 0.06f * std::sin(float(since) * 2 * PI * 1.25f);
             }
         } else {
-            look.sprite = state == "isDestroyable" ? CASTLE_DESTROYABLE : CASTLE_DYING;
+            look.sprite = state == "isDestroyable" ? &CASTLE_DESTROYABLE_ID : &CASTLE_DYING_ID;
             if (since < HIT_SHAKE) {
                 look.moving = true;
                 look.phase = Phase(since);
@@ -142,21 +158,21 @@ Look AnimatorLooks::LookOf(const engine::DrawItem& item) {
     // a die: the animator sits on the die, its picture and number are its children
     if (e->animator->gameObject != item.object && e->animator->gameObject != ParentOf(item.object)) return look;
     const auto& fired = e->animator->FiredTriggers();
-    bool isImage = item.image != nullptr && item.object->name == "Image";  // the die's face, not its extras
+    bool isImage = item.image != nullptr && item.object == e->face; // the die's face, not its extras
     if (isImage && item.image->color.a <= 0.001f && !Has(fired, "isAnimated")) {
         // a used die is gone from the hand; an empty slot keeps its place
-        look.sprite = DIE_USED;
+        look.sprite = &DIE_USED_ID;
         look.ownAlpha = true;
         look.alpha = 0.85f;
     } else if (Has(fired, "isAnimated")) {
         if (isImage) {
-            look.sprite = DIE_ROLLING;
+            look.sprite = &DIE_ROLLING_ID;
             look.moving = true;
             look.phase = Phase(since);
             look.rotation = float(std::fmod(since * 720.0, 360.0));
         }
     } else if (Has(fired, "isClicked")) {
-        if (isImage) look.sprite = DIE_SELECTED;
+        if (isImage) look.sprite = &DIE_SELECTED_ID;
         float pop = since < 0.12 ? float(since / 0.12) : 1;
         look.scale = 1 + 0.08f * pop;
         if (since < 0.12) {

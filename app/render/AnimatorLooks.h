@@ -13,7 +13,7 @@
 namespace render {
 
 struct Look {
-    std::string sprite;  // drawn instead of the item's own picture when set
+    const std::string* sprite = nullptr; // drawn instead of the item's own picture when set
     float scale = 1;     // about the rectangle's centre
     float alpha = 1;
     bool ownAlpha = false;  // alpha replaces the graphic's own; fade groups still apply
@@ -38,26 +38,31 @@ public:
     [[nodiscard]] Look LookOf(const engine::DrawItem& item);
 
 private:
-    struct Memory {
+    enum class Kind { Castle, Die, Caption, Effect, Other };
+    // One animator's owner, classified when first seen (and again when its children change), and
+    // what its triggers were last frame.
+    struct Entry {
+        const engine::Animator* animator = nullptr;
+        engine::ObjectId id;
+        Kind named = Kind::Other;                 // Caption or Effect by the owner's name, fixed
+        const engine::GameObject* face = nullptr; // a die's picture, its child "Image"
+        int childCount = -1;
+        bool castleState = false; // the last trigger is one of the castle's states
+        Kind kind = Kind::Other;  // this frame's
         std::vector<std::string> fired;
         std::string last;
-        double changedAt = -1e9;       // the trigger list last changed
-        double captionStart = -1e9;    // "isAnimated" last fired
-        double captionEnd = -1e9;      // and was last reset
+        double changedAt = -1e9;    // the trigger list last changed
+        double captionStart = -1e9; // "isAnimated" last fired
+        double captionEnd = -1e9;   // and was last reset
         bool captionRunning = false;
         uint64_t seenFrame = 0;
     };
-    enum class Kind { Castle, Die, Caption, Effect, Other };
-    struct Entry {
-        const engine::Animator* animator;
-        Kind kind;
-        Memory* memory;
-    };
-    [[nodiscard]] const Entry* Find(const engine::GameObject* object, bool self, bool parent, bool grandparent) const;
+    void Observe(const engine::Animator& animator);
+    [[nodiscard]] const Entry* Find(const engine::GameObject* object) const;
 
     double now_ = 0;
     uint64_t frame_ = 0;
-    std::unordered_map<uint64_t, Memory> memory_;  // by owner id
+    // Kept across frames: a frame allocates nothing unless a new animator appears.
     std::unordered_map<const engine::GameObject*, Entry> byObject_;
 };
 

@@ -25,14 +25,24 @@ constexpr int BAKE_AREA = 64 * 1024;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
+    // a word at a time: a frame hashes every item, every frame
+    void Word(uint64_t v) {
+        h ^= v;
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
     void Bytes(const void* data, size_t n) {
         auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= p[i];
-            h *= 1099511628211ull;
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            Word(v);
         }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        Word(tail ^ (uint64_t(n) << 56));
     }
-    void Int(long long v) { Bytes(&v, sizeof v); }
+    void Int(long long v) { Word(static_cast<uint64_t>(v)); }
     void Real(float v, float unit) { Int(std::lround(v / unit)); }
     void Text(const std::string& s) {
         Int(static_cast<long long>(s.size()));
@@ -98,6 +108,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SetOutputSize(w, h);
+    SetCaching(true);
+}
+
+void SceneRenderer::SetCaching(bool on) {
+    // a software renderer draws into memory that keeps the last frame; others may hand back any buffer
+    SDL_RendererInfo info{};
+    caching_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    shownValid_ = false;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -110,6 +128,7 @@ SceneRenderer::~SceneRenderer() {
 void SceneRenderer::SetOutputSize(int width, int height) {
     float before = view_.Scale();
     view_ = Letterbox(width, height, engine::Screen::width, engine::Screen::height);
+    shownValid_ = false;
     if (std::abs(view_.Scale() - before) > 0.01f) {
         // everything is drawn at new sizes: the old rasters would only take memory until they age out
         sprites_.Clear();
@@ -118,8 +137,8 @@ void SceneRenderer::SetOutputSize(int width, int height) {
     }
 }
 
-uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now) {
-    items_ = std::move(items);
+uint64_t SceneRenderer::Prepare(const std::vector<engine::DrawItem>& items, double now) {
+    items_ = items; // kept for Draw: the list is made again on the next touch
     now_ = now;
     sprites_.Poll();
     looks_.BeginFrame(now);
@@ -132,86 +151,231 @@ uint64_t SceneRenderer::Prepare(std::vector<engine::DrawItem> items, double now)
     h.Int(view_.OutputHeight());
     h.Int(engine::Screen::width);
     h.Int(engine::Screen::height);
+    itemKeys_.clear();
+    itemHashes_.clear();
     for (const engine::DrawItem& item : items_) {
         Look look = looks_.LookOf(item);
         moving_ = moving_ || look.moving;
-        h.Int((static_cast<long long>(item.object->Id().generation) << 32) | item.object->Id().index);
-        h.Real(item.rect.x, 0.25f);
-        h.Real(item.rect.y, 0.25f);
-        h.Real(item.rect.w, 0.25f);
-        h.Real(item.rect.h, 0.25f);
-        h.Real(item.rotation, 0.05f);
-        h.Real(item.alpha, 1 / 255.0f);
+        Hasher ih;
+        ih.Int((static_cast<long long>(item.object->Id().generation) << 32) | item.object->Id().index);
+        ih.Real(item.rect.x, 0.25f);
+        ih.Real(item.rect.y, 0.25f);
+        ih.Real(item.rect.w, 0.25f);
+        ih.Real(item.rect.h, 0.25f);
+        ih.Real(item.rotation, 0.05f);
+        ih.Real(item.alpha, 1 / 255.0f);
         if (const engine::Image* image = item.image) {
-            h.Int(1);
-            h.Text(image->ShownSprite());
-            h.Colour(image->color);
-            h.Int(image->preserveAspect);
-            h.Real(image->fillAmount, 0.001f);
+            ih.Int(1);
+            ih.Text(image->ShownSprite());
+            ih.Colour(image->color);
+            ih.Int(image->preserveAspect);
+            ih.Real(image->fillAmount, 0.001f);
         } else if (const engine::Text* text = item.text) {
-            h.Int(2);
-            h.Text(text->text);
-            h.Text(text->font);
-            h.Colour(text->color);
-            h.Int(text->fontSize);
-            h.Real(text->lineSpacing, 0.01f);
-            h.Int(int(text->alignment));
-            h.Int(text->bold);
-            h.Real(item.pixelScale, 0.001f);
+            ih.Int(2);
+            ih.Text(text->text);
+            ih.Text(text->font);
+            ih.Colour(text->color);
+            ih.Int(text->fontSize);
+            ih.Real(text->lineSpacing, 0.01f);
+            ih.Int(int(text->alignment));
+            ih.Int(text->bold);
+            ih.Real(item.pixelScale, 0.001f);
         } else if (item.richText) {
-            h.Int(3);
-            h.Int(static_cast<long long>(RichTextPainter::Signature(item, now, moving_)));
+            ih.Int(3);
+            ih.Int(static_cast<long long>(RichTextPainter::Signature(item, now, moving_)));
         }
-        h.Int(item.flipX);
-        h.Text(look.sprite);
-        h.Real(look.scale, 0.001f);
-        h.Real(look.alpha, 1 / 255.0f);
-        if (look.ownAlpha) h.Real(engine::CanvasGroup::EffectiveAlpha(item.object), 1 / 255.0f);
-        h.Real(look.rotation, 0.05f);
-        h.Int(look.phase);
-        itemLooks_.push_back(std::move(look));
+        ih.Int(item.flipX);
+        ih.Text(look.sprite ? *look.sprite : std::string());
+        ih.Real(look.scale, 0.001f);
+        ih.Real(look.alpha, 1 / 255.0f);
+        float ownAlpha = look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : 1;
+        if (look.ownAlpha) ih.Real(ownAlpha, 1 / 255.0f);
+        ih.Real(look.rotation, 0.05f);
+        ih.Int(look.phase);
+        h.Int(static_cast<long long>(ih.h));
+        // the signature rounds; what the cache compares must not, or a slow tween would leave old pixels
+        Hasher exact{ih.h};
+        exact.Bytes(&item.rect, sizeof item.rect);
+        float floats[] = {item.rotation, item.alpha, look.scale, look.alpha, look.rotation, ownAlpha};
+        exact.Bytes(floats, sizeof floats);
+        uint64_t kind = item.image ? 1 : item.text ? 2 : 3;
+        itemKeys_.push_back((static_cast<uint64_t>(item.object->Id().generation) << 34) ^
+                            (static_cast<uint64_t>(item.object->Id().index) << 2) ^ kind);
+        itemHashes_.push_back(exact.h);
+        itemLooks_.push_back(look);
     }
     return h.h;
 }
 
 void SceneRenderer::Draw() {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
-    SDL_RenderClear(renderer_);
     SDL_FRect area = view_.Area();
     // only the pixels the stage covers whole: its last column and row may be cut by the scale
     SDL_Rect clip{int(area.x), int(area.y), int(std::floor(area.w + 1e-3f)), int(std::floor(area.h + 1e-3f))};
-    SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_RenderSetClipRect(renderer_, &clip);
+    blits_.resize(items_.size());
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].image) DrawImage(items_[i], itemLooks_[i]);
-        else if (items_[i].text) DrawText(items_[i], itemLooks_[i]);
-        else if (items_[i].richText)
-            richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
+        blits_[i] = Blit{};
+        if (items_[i].image)
+            blits_[i] = PlanImage(items_[i], itemLooks_[i]);
+        else if (items_[i].text)
+            blits_[i] = PlanText(items_[i], itemLooks_[i]);
     }
+    bool partial = FindChanges(clip);
+    if (!partial) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
+        SDL_RenderClear(renderer_);
+        changed_.assign(1, SDL_Rect{0, 0, view_.OutputWidth(), view_.OutputHeight()});
+        DrawIn(clip, false);
+    } else {
+        for (const SDL_Rect& rect : changed_) DrawIn(rect, true);
+    }
+    fullFrame_ = !partial;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    shownKeys_.swap(itemKeys_);
+    shownHashes_.swap(itemHashes_);
+    shownBounds_.resize(blits_.size());
+    shownRich_.resize(blits_.size());
+    for (size_t i = 0; i < blits_.size(); ++i) {
+        shownBounds_[i] = blits_[i].bounds;
+        shownRich_[i] = items_[i].richText != nullptr;
+    }
+    shownValid_ = caching_;
     texts_.EndFrame();
     richTexts_.EndFrame();
     sprites_.EndFrame();
 }
 
-void SceneRenderer::Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation, bool flipX) {
-    if (flipX) {
-        SDL_RenderCopyExF(renderer_, texture, source, &target, -double(rotation), nullptr, SDL_FLIP_HORIZONTAL);
-    } else if (std::abs(rotation) < 0.01f) {
-        SDL_RenderCopyF(renderer_, texture, source, &target);
-    } else {
-        SDL_RenderCopyExF(renderer_, texture, source, &target, -double(rotation), nullptr, SDL_FLIP_NONE);
+void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
+    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderFillRect(renderer_, &rect);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].richText) {
+            richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
+            continue;
+        }
+        const Blit& b = blits_[i];
+        if (!b.texture || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        SDL_SetTextureBlendMode(b.texture, b.blend);
+        SDL_SetTextureColorMod(b.texture, b.r, b.g, b.b);
+        SDL_SetTextureAlphaMod(b.texture, b.a);
+        const SDL_Rect* source = b.wholeSource ? nullptr : &b.source;
+        if (b.flip == SDL_FLIP_NONE && std::abs(b.rotation) < 0.01f) {
+            SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+        } else {
+            SDL_RenderCopyExF(renderer_, b.texture, source, &b.target, -double(b.rotation),
+                              b.ownCentre ? &b.centre : nullptr, b.flip);
+        }
     }
 }
 
-void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
+namespace {
+
+SDL_Rect BoundsOf(const SDL_FRect& r, float rotation, const SDL_FPoint* centre) {
+    float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+    if (std::abs(rotation) >= 0.01f) {
+        float cx = centre ? r.x + centre->x : r.x + r.w / 2, cy = centre ? r.y + centre->y : r.y + r.h / 2;
+        float c = std::abs(std::cos(rotation * 3.14159265f / 180)),
+              s = std::abs(std::sin(rotation * 3.14159265f / 180));
+        // the farthest corner from the centre, turned either way
+        float dx = std::max(cx - x0, x1 - cx), dy = std::max(cy - y0, y1 - cy);
+        float hw = dx * c + dy * s, hh = dx * s + dy * c;
+        x0 = cx - hw;
+        x1 = cx + hw;
+        y0 = cy - hh;
+        y1 = cy + hh;
+    }
+    // a pixel of slack each side for rounding and filtering
+    int left = int(std::floor(x0)) - 2, top = int(std::floor(y0)) - 2;
+    return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
+}
+
+void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r, const SDL_Rect& clip) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&r, &clip, &cut)) return;
+    // rectangles that touch become one, so a pixel is never drawn twice in a frame
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            SDL_Rect grown{rects[i].x - 1, rects[i].y - 1, rects[i].w + 2, rects[i].h + 2};
+            if (SDL_HasIntersection(&grown, &cut)) {
+                SDL_UnionRect(&rects[i], &cut, &cut);
+                rects.erase(rects.begin() + long(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(cut);
+}
+
+} // namespace
+
+bool SceneRenderer::FindChanges(const SDL_Rect& clip) {
+    changed_.clear();
+    if (!caching_ || !shownValid_ || shownGeneration_ != sprites_.Generation()) {
+        shownGeneration_ = sprites_.Generation();
+        return false;
+    }
+    auto add = [&](const SDL_Rect& r, bool rich) {
+        if (rich) return false; // letters may move outside their box: drawn in full
+        AddRect(changed_, r, clip);
+        return true;
+    };
+    if (shownKeys_ == itemKeys_) {
+        for (size_t i = 0; i < itemKeys_.size(); ++i) {
+            if (shownHashes_[i] == itemHashes_[i]) continue;
+            if (!add(shownBounds_[i], shownRich_[i]) || !add(blits_[i].bounds, items_[i].richText)) return false;
+        }
+    } else {
+        // objects came, went or changed places: match them by key
+        auto sorted = [](std::vector<std::pair<uint64_t, uint32_t>>& out, const std::vector<uint64_t>& keys) {
+            out.clear();
+            for (size_t i = 0; i < keys.size(); ++i) out.emplace_back(keys[i], uint32_t(i));
+            std::sort(out.begin(), out.end());
+            return std::adjacent_find(out.begin(), out.end(), [](auto& a, auto& b) { return a.first == b.first; }) ==
+                   out.end();
+        };
+        if (!sorted(shownOrder_, shownKeys_) || !sorted(newOrder_, itemKeys_)) return false;
+        matched_.assign(shownKeys_.size(), -1);
+        size_t a = 0, b = 0;
+        while (a < shownOrder_.size() || b < newOrder_.size()) {
+            if (b == newOrder_.size() || (a < shownOrder_.size() && shownOrder_[a].first < newOrder_[b].first)) {
+                uint32_t i = shownOrder_[a++].second;
+                if (!add(shownBounds_[i], shownRich_[i])) return false;
+            } else if (a == shownOrder_.size() || newOrder_[b].first < shownOrder_[a].first) {
+                uint32_t j = newOrder_[b++].second;
+                if (!add(blits_[j].bounds, items_[j].richText)) return false;
+            } else {
+                uint32_t i = shownOrder_[a++].second, j = newOrder_[b++].second;
+                matched_[i] = int(j);
+                if (shownHashes_[i] != itemHashes_[j] &&
+                    (!add(shownBounds_[i], shownRich_[i]) || !add(blits_[j].bounds, items_[j].richText)))
+                    return false;
+            }
+        }
+        // what stayed must keep its order, or overlaps would come out the other way round
+        int last = -1;
+        for (int j : matched_) {
+            if (j < 0) continue;
+            if (j < last) return false;
+            last = j;
+        }
+    }
+    long long area = 0;
+    for (const SDL_Rect& r : changed_) area += (long long)r.w * r.h;
+    // most of the screen changed: one pass over everything is cheaper than many clipped ones
+    return area * 2 < (long long)clip.w * clip.h;
+}
+
+SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const Look& look) {
+    Blit blit;
     const engine::Image& image = *item.image;
     float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
-    if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return;
-    const std::string& id = look.sprite.empty() ? image.ShownSprite() : look.sprite;
+    if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return blit;
+    const std::string& id = look.sprite ? *look.sprite : image.ShownSprite();
     SDL_FRect dst = ScaledAbout(view_.ToPixels(item.rect), look.scale);
     if (image.preserveAspect && !id.empty()) {
         if (float aspect = sprites_.Aspect(id); aspect > 0) {
@@ -220,7 +384,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
         }
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
-    if (pw <= 0 || ph <= 0) return;
+    if (pw <= 0 || ph <= 0) return blit;
 
     SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
     SDL_Texture* texture = raster ? raster->texture : white_;
@@ -232,7 +396,7 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
             r = g = b = 255;
         }
     }
-    if (!texture) return;
+    if (!texture) return blit;
     if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
         std::abs(dst.h - float(raster->textureHeight)) <= 2) {
         // drawn at its own size: a straight copy, no stretching
@@ -243,26 +407,36 @@ void SceneRenderer::DrawImage(const engine::DrawItem& item, const Look& look) {
     SDL_Rect source{0, 0, raster ? raster->textureWidth : 1, raster ? raster->textureHeight : 1};
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (fill < 1) {
-        if (fill <= 0) return;
+        if (fill <= 0) return blit;
         source.w = std::max(1, int(std::lround(float(source.w) * fill)));
         dst.w *= fill;
     }
     bool opaque = alpha >= 0.999f && (!raster || raster->opaque);
-    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, Channel(alpha));
-    Blit(texture, &source, dst, item.rotation + look.rotation, item.flipX);
+    blit.texture = texture;
+    blit.source = source;
+    blit.wholeSource = false;
+    blit.target = dst;
+    blit.rotation = item.rotation + look.rotation;
+    blit.flip = item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    blit.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    blit.r = r;
+    blit.g = g;
+    blit.b = b;
+    blit.a = Channel(alpha);
+    blit.bounds = BoundsOf(dst, blit.rotation, nullptr);
+    return blit;
 }
 
-void SceneRenderer::DrawText(const engine::DrawItem& item, const Look& look) {
+SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const Look& look) {
+    Blit blit;
     const engine::Text& text = *item.text;
     float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
-    if (alpha <= 0.002f || text.text.empty()) return;
+    if (alpha <= 0.002f || text.text.empty()) return blit;
     float unit = item.pixelScale > 0 ? item.pixelScale : 1;
     float boxWidth = item.rect.w / unit;
     float scale = unit * view_.Scale() * look.scale;
     const TextRaster* raster = texts_.Get(text, boxWidth, scale);
-    if (!raster) return;
+    if (!raster) return blit;
 
     SDL_FRect box = ScaledAbout(view_.ToPixels(item.rect), look.scale);
     float ratio = scale / raster->scale;
@@ -277,15 +451,16 @@ void SceneRenderer::DrawText(const engine::DrawItem& item, const Look& look) {
     float y = row == Row::Upper ? box.y : row == Row::Lower ? box.y + box.h - h : box.y + (box.h - h) / 2;
     SDL_FRect dst{std::round(x), std::round(y), w, h};
 
-    SDL_SetTextureBlendMode(raster->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(raster->texture, Channel(alpha));
-    float rotation = item.rotation + look.rotation;
-    if (std::abs(rotation) < 0.01f) {
-        SDL_RenderCopyF(renderer_, raster->texture, nullptr, &dst);
-    } else {
-        SDL_FPoint centre{box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
-        SDL_RenderCopyExF(renderer_, raster->texture, nullptr, &dst, -double(rotation), &centre, SDL_FLIP_NONE);
-    }
+    blit.texture = raster->texture;
+    blit.target = dst;
+    blit.blend = SDL_BLENDMODE_BLEND;
+    blit.a = Channel(alpha);
+    blit.rotation = item.rotation + look.rotation;
+    // turned about the box's centre, not the raster's
+    blit.ownCentre = true;
+    blit.centre = {box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
+    blit.bounds = BoundsOf(dst, blit.rotation, &blit.centre);
+    return blit;
 }
 
 }  // namespace render

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] const Letterbox& View() const { return view_; }
 
     // Takes the frame to draw at game time now and returns its signature: equal signatures draw equal pixels.
-    uint64_t Prepare(std::vector<engine::DrawItem> items, double now);
+    uint64_t Prepare(const std::vector<engine::DrawItem>& items, double now);
     // Keeps track of the animators on a frame that is not drawn, so that looks that start when a
     // trigger fires start on time in the next frame drawn.
     void Observe(double now) { looks_.BeginFrame(now); }
@@ -38,8 +38,17 @@ public:
     [[nodiscard]] bool Moving() const { return moving_ || sprites_.Pending(); }
     // Large pictures first drawn from a small preview, sharpened a few frames later (a window).
     void SetProgressive(bool progressive) { sprites_.SetProgressive(progressive); }
-    // Clears the output and draws the prepared frame.
+    // Draws the prepared frame. On a software renderer, whose output keeps its pixels, only what changed since
+    // the last frame drawn is drawn again.
     void Draw();
+    // The output's pixels no longer show the last frame drawn (a new surface, a caller's own drawing): the next
+    // frame is drawn whole.
+    void Invalidate() { shownValid_ = false; }
+    // Turns drawing only what changed on or off (off: every frame drawn whole).
+    void SetCaching(bool on);
+    // What the last Draw touched, in output pixels: the whole output when it drew everything.
+    [[nodiscard]] const std::vector<SDL_Rect>& Changed() const { return changed_; }
+    [[nodiscard]] bool DrewWhole() const { return fullFrame_; }
 
     [[nodiscard]] TextCache& Texts() { return texts_; }
     [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
@@ -48,9 +57,25 @@ public:
     [[nodiscard]] static std::filesystem::path DefaultAssetDir();
 
 private:
-    void DrawImage(const engine::DrawItem& item, const Look& look);
-    void DrawText(const engine::DrawItem& item, const Look& look);
-    void Blit(SDL_Texture* texture, const SDL_Rect* source, SDL_FRect target, float rotation, bool flipX = false);
+    // One picture or text as it is copied to the output.
+    struct Blit {
+        SDL_Texture* texture = nullptr; // null: nothing to draw
+        SDL_Rect source{};
+        bool wholeSource = true;
+        SDL_FRect target{};
+        float rotation = 0; // degrees, counter-clockwise
+        bool ownCentre = false;
+        SDL_FPoint centre{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_Rect bounds{}; // the output pixels it can touch
+    };
+    [[nodiscard]] Blit PlanImage(const engine::DrawItem& item, const Look& look);
+    [[nodiscard]] Blit PlanText(const engine::DrawItem& item, const Look& look);
+    // Fills changed_ with what differs from the frame on the output; false: draw it all.
+    [[nodiscard]] bool FindChanges(const SDL_Rect& clip);
+    void DrawIn(const SDL_Rect& rect, bool onlyCrossing);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
@@ -64,6 +89,23 @@ private:
     std::vector<Look> itemLooks_;
     bool moving_ = false;
     double now_ = 0;
+
+    // This frame's items, by object and kind, with what each looks like.
+    std::vector<uint64_t> itemKeys_;
+    std::vector<uint64_t> itemHashes_;
+    std::vector<Blit> blits_;
+    // The frame on the output, kept to find what the next one changes.
+    bool caching_ = false;
+    bool shownValid_ = false;
+    uint64_t shownGeneration_ = 0;
+    std::vector<uint64_t> shownKeys_;
+    std::vector<uint64_t> shownHashes_;
+    std::vector<SDL_Rect> shownBounds_;
+    std::vector<bool> shownRich_;
+    std::vector<std::pair<uint64_t, uint32_t>> shownOrder_, newOrder_;
+    std::vector<int> matched_;
+    std::vector<SDL_Rect> changed_;
+    bool fullFrame_ = true;
 };
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/render/ScreenCapture.h"
 #include "app/window/StartupClock.h"
@@ -86,8 +87,17 @@ bool GameWindow::Refresh(bool force) {
     FitOutput();
     uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     if (!force && anyShown_ && signature == shownSignature_) return false;
+    // forced after the window was covered or changed: its pixels may no longer be the last frame
+    if (force) scene_->Invalidate();
     scene_->Draw();
-    SDL_RenderPresent(renderer_);
+    if (scene_->DrewWhole()) {
+        SDL_RenderPresent(renderer_);
+    } else if (!scene_->Changed().empty()) {
+        // a software renderer draws into the window's own surface: hand over only the parts drawn again
+        const std::vector<SDL_Rect>& parts = scene_->Changed();
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, parts.data(), int(parts.size()));
+    }
     shownSignature_ = signature;
     if (!anyShown_) {
         anyShown_ = true;

@@ -60,6 +60,12 @@ public:
             if (Usable(c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
+    // The same objects handed to fn one by one, without making a list; fn must not add components.
+    template <class T, class Fn>
+    void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const {
+        for (Component* c : OfKind(KindOf<T>()))
+            if (Usable(c, includeInactive)) fn(static_cast<T*>(c));
+    }
 
     // Frame dispatch, used by the engine loop.
     void RunPendingStarts();

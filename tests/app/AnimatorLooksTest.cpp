@@ -147,6 +147,18 @@ TEST_F(AnimatorLooksTest, ADieLooksReadySelectedRollingOrUsed) {
     EXPECT_TRUE(Near(target->At(face->gameObject, 0.1f, 0.1f), ColourOf("dieFace")));
 }
 
+TEST_F(AnimatorLooksTest, ADieWhoseFaceComesAfterItWasFirstDrawnStillLooksSelected) {
+    GameObject* late =
+        Node(face->gameObject->transform.Parent()->Parent()->gameObject, "Dice (2)", {600, 400, 0}, {120, 120});
+    engine::Animator* states = late->AddComponent<engine::Animator>();
+    target->Draw(0);
+    engine::Image* lateFace = Picture(late, "Image", "dieFace", {0, 0, 0}, {120, 120}, Color::White(), true);
+    states->SetTrigger("isClicked");
+    target->Draw(1);
+    target->Draw(2);
+    EXPECT_TRUE(Near(target->At(lateFace->gameObject, 0.1f, 0.1f), ColourOf(AnimatorLooks::DIE_SELECTED)));
+}
+
 TEST_F(AnimatorLooksTest, ThePerfectHitCaptionShowsOnlyAfterItsTriggerFires) {
     target->Draw(0);
     EXPECT_TRUE(Near(target->At(caption->gameObject), STAGE));
