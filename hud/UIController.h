@@ -38,7 +38,9 @@ public:
     static constexpr float SHOP_TITLE_RISE_FOR_TIMER = 3;
     // The no-heart panel: on the map it moves itself, in the camera's world units; elsewhere its first child.
     static constexpr float NO_HEART_SHOWN_Y_IN_MAP = 0;
-    static constexpr float NO_HEART_HIDDEN_Y_IN_MAP = -3;
+    // three units under the view of half-height 2 the panel was drawn for; the map shows 2.25, so half a unit
+    // lower keeps its top out of sight
+    static constexpr float NO_HEART_HIDDEN_Y_IN_MAP = -3.5f;
     static constexpr float NO_HEART_BELOW_MIDDLE = 20;
     static constexpr float PANEL_MOVE_SECONDS = 0.25f;
     // The toast rises from its resting height, stays, and goes.

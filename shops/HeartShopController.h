@@ -35,7 +35,8 @@ public:
     static constexpr float MOVE_SECONDS = 0.25f;
     // On the map the shop itself moves, in the camera's world units.
     static constexpr float MAP_SHOWN_Y = 0;
-    static constexpr float MAP_HIDDEN_Y = -4;
+    // four units under the view of half-height 2 the shop was drawn for; the map shows 2.25, so lower
+    static constexpr float MAP_HIDDEN_Y = -4.5f;
 
     HeartShopCanvas heartShopCanvas;
 
