@@ -192,7 +192,7 @@ TEST_F(UIControllerTest, TheNoHeartPanelSlidesInWithoutHeartsAndIsSentOutOnceOne
         float shown, hidden;
     };
     const float half = float(engine::Screen::height / 2);
-    for (Case c : {Case{"Map System", "No Heart Canvas", 0, -3}, Case{"Level", "No Heart Panel", half - 20, -half}}) {
+    for (Case c : {Case{"Map System", "No Heart Canvas", 0, UIController::NO_HEART_HIDDEN_Y_IN_MAP}, Case{"Level", "No Heart Panel", half - 20, -half}}) {
         SCOPED_TRACE(c.scene);
         SetUp();
         SaveHearts(0, 300);
@@ -220,7 +220,7 @@ TEST_F(UIControllerTest, TheHeartShopAndTheNoHeartPanelAreNeverShownTogether) {
     ASSERT_FLOAT_EQ(WorldY("No Heart Canvas"), 0);
     ASSERT_TRUE(PressNamed("No Heart Shop Button"));
     Seconds(0.3f);
-    EXPECT_FLOAT_EQ(WorldY("No Heart Canvas"), -3);
+    EXPECT_FLOAT_EQ(WorldY("No Heart Canvas"), UIController::NO_HEART_HIDDEN_Y_IN_MAP);
     EXPECT_FLOAT_EQ(WorldY("Heart Shop Canvas"), 0);
 
     // and the panel, asked for again, sends the shop away
