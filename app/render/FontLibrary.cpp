@@ -70,6 +70,15 @@ void FontLibrary::LookUpInBackground() {
              }).share();
 }
 
+void FontLibrary::AwaitLookUp() {
+    std::shared_future<GameFonts> early;
+    {
+        std::lock_guard lock(lookUpMutex);
+        early = lookUp;
+    }
+    if (early.valid()) early.wait();
+}
+
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
     for (auto& [key, open] : open_) TTF_CloseFont(open.font);

@@ -26,6 +26,8 @@ public:
     [[nodiscard]] static std::string FindFile(const std::string& face, bool bold);
     // Starts looking up the game's own font files on a thread, while the window opens.
     static void LookUpInBackground();
+    // Until that look-up has ended (nothing when none was started).
+    static void AwaitLookUp();
 
 private:
     struct Face {

@@ -29,6 +29,7 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    StartupClock::Mark("window");
     SDL_SetWindowMinimumSize(window_, 320, 148);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -41,6 +42,7 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
     scene_ = std::make_unique<render::SceneRenderer>(renderer_, render::SceneRenderer::DefaultAssetDir());
     scene_->SetProgressive(true);
     FitOutput();
+    StartupClock::Mark("renderer");
     return true;
 }
 
@@ -87,14 +89,16 @@ bool GameWindow::Refresh(bool force) {
     uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     if (!force && anyShown_ && signature == shownSignature_) return false;
     scene_->Draw();
+    if (!anyShown_) StartupClock::Mark("first draw");
     SDL_RenderPresent(renderer_);
     shownSignature_ = signature;
     if (!anyShown_) {
         anyShown_ = true;
+        StartupClock::Mark("first present");
         char line[96];
         std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the process started",
                       StartupClock::MillisecondsSinceProcessStart());
-        engine::Log::Info(line);
+        engine::Log::Info(line + std::string(" (") + StartupClock::Steps() + ")");
     }
     return true;
 }
