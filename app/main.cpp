@@ -2,8 +2,10 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/window/SdlSession.h"
 
 int main(int argc, char** argv) {
+    window::SdlSession::LeaveComposeTableOut();
     AppOptions options;
     std::string error;
     if (!ParseAppOptions(argc, argv, options, error)) {

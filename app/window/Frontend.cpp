@@ -47,8 +47,8 @@ int RunWindow(const AppOptions& options) {
         return 2;
     }
 
-    // before the first scene, whose music starts as it loads; the device opens meanwhile
-    auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    // before the first scene, whose music starts as it loads; the device opens after the first frame
+    auto mixer = audio::MixerAudioBackend::Create(render::SceneRenderer::DefaultAssetDir() / "sounds");
     audio::MixerAudioBackend* audio = mixer.get();
     engine::AudioBackend::Install(std::move(mixer));
 
@@ -69,6 +69,7 @@ int RunWindow(const AppOptions& options) {
     engine::Engine::RunStarts();
     window::StartupClock::Mark("first scene");
     gameWindow.Refresh(true);
+    audio->OpenInBackground();
 
     window::GameLoop(gameWindow, audio).Run();
     engine::AudioBackend::Install(nullptr);

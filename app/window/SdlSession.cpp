@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <cstdlib>
+
 namespace window {
 
 SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
@@ -25,6 +27,8 @@ SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
     ttf_ = true;
     ok_ = true;
 }
+
+void SdlSession::LeaveComposeTableOut() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
 
 SdlSession::~SdlSession() {
     if (ttf_) TTF_Quit();

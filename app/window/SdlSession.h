@@ -14,6 +14,11 @@ public:
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession();
 
+    // The game has no text field, so the X input method's compose table, which libX11 parses whole
+    // when SDL opens the display, is left empty for this process. Before any thread starts: it sets
+    // the environment.
+    static void LeaveComposeTableOut();
+
     [[nodiscard]] bool Ok() const { return ok_; }
     [[nodiscard]] const std::string& Error() const { return error_; }
 
