@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/AppOptions.h"
@@ -5,6 +7,10 @@
 #include "app/window/SdlSession.h"
 
 int main(int argc, char** argv) {
+    // Pictures, their textures and sound buffers are large blocks, often made on one thread and freed on
+    // another: kept out of the heaps, they go back to the system when freed, instead of the heaps
+    // growing to the largest ever held (glibc's threshold would otherwise rise with each one freed).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     window::SdlSession::LeaveComposeTableOut();
     AppOptions options;
     std::string error;
