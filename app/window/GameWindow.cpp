@@ -5,6 +5,7 @@
 
 #include "app/render/ScreenCapture.h"
 #include "app/window/StartupClock.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Log.h"
@@ -89,6 +90,11 @@ bool GameWindow::Refresh(bool force) {
     uint64_t signature = scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     if (!force && anyShown_ && signature == shownSignature_) return false;
     scene_->Draw();
+    // another screen took the place of the last: what it left behind goes, before the new one's large
+    // pictures come in sharp
+    int screen = engine::SceneManager::Get().ActiveSceneIndex();
+    if (anyShown_ && screen != shownScene_) scene_->Sprites().ReleaseUnused();
+    shownScene_ = screen;
     if (!anyShown_) StartupClock::Mark("first draw");
     SDL_RenderPresent(renderer_);
     shownSignature_ = signature;
