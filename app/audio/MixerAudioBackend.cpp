@@ -39,7 +39,7 @@ void MixerAudioBackend::OpenDevice() {
         want.freq = Mixer::RATE;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
-        want.samples = 1024;
+        want.samples = 2048; // 46 ms: wakes the sound thread half as often as 1024 on still screens
         want.callback = &MixerAudioBackend::Fill;
         want.userdata = this;
         // SDL converts to whatever the device takes, so the mixer keeps one format
