@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // another: kept out of the heaps, they go back to the system when freed, instead of the heaps
     // growing to the largest ever held (glibc's threshold would otherwise rise with each one freed).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    window::SdlSession::LeaveComposeTableOut();
+    window::SdlSession::KeepInputMethodOut();
     AppOptions options;
     std::string error;
     if (!ParseAppOptions(argc, argv, options, error)) {

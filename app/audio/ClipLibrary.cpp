@@ -76,8 +76,10 @@ void ClipLibrary::Work() {
             idle_.notify_all();
             auto woken = [this] { return stopping_ || streamAdded_ || !queue_.empty(); };
             // with no music the worker sleeps until asked for something
-            if (feeding) wake_.wait_for(lock, std::chrono::milliseconds(FEED_MS), woken);
-            else wake_.wait(lock, woken);
+            if (feeding)
+                wake_.wait_for(lock, std::chrono::milliseconds(FEED_MS), woken);
+            else
+                wake_.wait(lock, woken);
             if (stopping_) return;
             continue;
         }
@@ -115,14 +117,16 @@ ClipLibrary::Status ClipLibrary::Find(const std::string& clip, std::shared_ptr<c
             lock.unlock();
             wake_.notify_one();
             return Status::Pending;
-        case State::Queued: return Status::Pending;
+        case State::Queued:
+            return Status::Pending;
         case State::Failed: {
             std::string text = "audio: cannot read " + entry.file.string() + ": " + entry.error;
             lock.unlock();
             WarnOnce(clip, text);
             return Status::Missing;
         }
-        case State::Done: break;
+        case State::Done:
+            break;
     }
     out = entry.clip;
     return out && out->Frames() > 0 ? Status::Ready : Status::Missing;

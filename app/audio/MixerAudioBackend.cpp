@@ -56,8 +56,7 @@ void MixerAudioBackend::OpenDevice() {
 }
 
 void MixerAudioBackend::Fill(void* self, Uint8* stream, int bytes) {
-    static_cast<MixerAudioBackend*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream),
-                                                     bytes / int(2 * sizeof(float)));
+    static_cast<MixerAudioBackend*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
 void MixerAudioBackend::Poll() {

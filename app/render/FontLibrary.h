@@ -43,7 +43,7 @@ private:
         TTF_Font* font = nullptr;
         int pixelSize = 0;
     };
-    std::map<std::string, Open> open_; // by file
+    std::map<std::string, Open> open_;    // by file
     std::map<std::string, bool> failed_;  // files that did not open, logged once
 };
 

@@ -105,8 +105,9 @@ std::string RasterWorker::Band(const std::string& svg, int width, int height, in
     // the same stretch as the whole picture's, its view moved down to the band's first row
     double rowHeight = double(h) / double(height);
     char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"",
-                  double(x), double(y) + rowHeight * top, double(w), rowHeight * rows, width, rows);
+    std::snprintf(attrs, sizeof attrs,
+                  " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"", double(x),
+                  double(y) + rowHeight * top, double(w), rowHeight * rows, width, rows);
     return svg.substr(0, box) + svg.substr(end + 1, close - end - 1) + attrs + svg.substr(close);
 }
 

@@ -109,7 +109,8 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         rasterHeight = std::max(1, int(float(height) * scale));
     }
     std::string error;
-    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, rasterWidth, rasterHeight), rasterWidth, rasterHeight, error);
+    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, rasterWidth, rasterHeight),
+                                                   rasterWidth, rasterHeight, error);
     if (!surface) {
         engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
         return out;
@@ -150,8 +151,9 @@ void SpriteCache::StartDeferred() {
         }
         // the full raster is drawn straight into its own texture, so that it never exists twice; the
         // texture takes the preview's kind, opaque or not
-        SDL_Texture* full = SDL_CreateTexture(renderer_, raster->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STREAMING, raster->width, raster->height);
+        SDL_Texture* full =
+            SDL_CreateTexture(renderer_, raster->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STREAMING, raster->width, raster->height);
         void* pixels = nullptr;
         int pitch = 0;
         if (full && SDL_LockTexture(full, nullptr, &pixels, &pitch) == 0) {
@@ -216,7 +218,8 @@ SDL_Texture* SpriteCache::TakeIncoming(SpriteRaster& raster, const RasterWorker:
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         SDL_Texture* blended = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         SDL_UnlockTexture(texture);
-        if (blended && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) SDL_UpdateTexture(blended, nullptr, pixels, pitch);
+        if (blended && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0)
+            SDL_UpdateTexture(blended, nullptr, pixels, pitch);
         SDL_UnlockTexture(texture);
         SDL_DestroyTexture(texture);
         texture = blended;

@@ -22,7 +22,7 @@ struct SpriteRaster {
     bool opaque = false;  // every pixel fully covered: can be copied without blending
     bool preview = false;
     uint64_t ticket = 0;
-    SDL_Texture* incoming = nullptr;  // the full raster, locked while the worker draws into it
+    SDL_Texture* incoming = nullptr; // the full raster, locked while the worker draws into it
     SDL_Texture* tinted = nullptr;  // an opaque picture with a tint baked in, drawn without colour work
     Uint32 tint = 0;
     int tintedWidth = 0;

@@ -40,7 +40,7 @@ private:
 
     SdlSession session_{0};
     int width_ = 0, height_ = 0;
-    SDL_Surface* stub_ = nullptr;   // what the renderer is made on; it draws into picture_
+    SDL_Surface* stub_ = nullptr;    // what the renderer is made on; it draws into picture_
     SDL_Texture* picture_ = nullptr; // width_ × height_, the renderer's target once made
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;

@@ -28,7 +28,10 @@ SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
     ok_ = true;
 }
 
-void SdlSession::LeaveComposeTableOut() { setenv("XCOMPOSEFILE", "/dev/null", 1); }
+void SdlSession::KeepInputMethodOut() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0); // a bus already known stays
+}
 
 SdlSession::~SdlSession() {
     if (ttf_) TTF_Quit();

@@ -76,8 +76,12 @@ TEST_F(GameWindowTest, AScreenshotIsTheWholeWindowAsShown) {
 // screen's own pictures stay for as long as it is shown.
 TEST_F(GameWindowTest, PicturesOfAScreenLeftBehindGoWhenAnotherTakesItsPlace) {
     auto& scenes = engine::SceneManager::Get();
-    scenes.Register("Splash Like", [] { Picture(ScreenCanvas("Canvas", 0), "Splash", "bg_splash", {896, 414, 0}, {1792, 828}); });
-    scenes.Register("Home Like", [] { Picture(ScreenCanvas("Canvas", 0), "Home", "bg_start", {896, 414, 0}, {1792, 828}); });
+    scenes.Register("Splash Like", [] {
+        Picture(ScreenCanvas("Canvas", 0), "Splash", "bg_splash", {896, 414, 0}, {1792, 828});
+    });
+    scenes.Register("Home Like", [] {
+        Picture(ScreenCanvas("Canvas", 0), "Home", "bg_start", {896, 414, 0}, {1792, 828});
+    });
     auto show = [&](const char* scene) {
         scenes.LoadNow(scenes.IndexOf(scene));
         engine::Engine::RunStarts();

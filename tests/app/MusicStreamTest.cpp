@@ -96,8 +96,10 @@ TEST_F(MusicStreamTest, AnotherRateKeepsTheLoopLengthAndASmoothJoin) {
     float steepest = 0, atJoin = 0;
     for (size_t f = 1; f < round * 3; ++f) {
         float step = std::abs(heard[f * 2] - heard[(f - 1) * 2]);
-        if (f % round == 0) atJoin = std::max(atJoin, step);
-        else steepest = std::max(steepest, step);
+        if (f % round == 0)
+            atJoin = std::max(atJoin, step);
+        else
+            steepest = std::max(steepest, step);
         if (f >= round + 2) {
             ASSERT_EQ(heard[f * 2], heard[(f - round) * 2]) << "frame " << f;
         }
@@ -136,7 +138,8 @@ TEST_F(MusicStreamTest, AFileThatCannotBeReadFailsWithTheReason) {
     const struct {
         const char* file;
         const char* reason;
-    } cases[] = {{"broken.ogg", "Ogg Vorbis"}, {"none.ogg", "Ogg Vorbis"}, {"tune.mp3", ".mp3"}, {"empty.wav", "no samples"}};
+    } cases[] = {
+        {"broken.ogg", "Ogg Vorbis"}, {"none.ogg", "Ogg Vorbis"}, {"tune.mp3", ".mp3"}, {"empty.wav", "no samples"}};
     for (const auto& c : cases) {
         MusicStream stream(folder.Path() / c.file, Mixer::RATE);
         stream.Fill();
@@ -174,7 +177,7 @@ protected:
 };
 
 TEST_F(MixerTest, EffectsAddUpAtTheirVolumesAndEndWithTheirClips) {
-    ASSERT_TRUE(mixer.PlayEffect(1, Flat(8192, 100), 1));        // 0.25
+    ASSERT_TRUE(mixer.PlayEffect(1, Flat(8192, 100), 1));       // 0.25
     ASSERT_TRUE(mixer.PlayEffect(2, Flat(16384, 50, 2), 0.5f)); // 0.25 on both sides
     std::vector<float> out = Mix(200);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
@@ -189,7 +192,8 @@ TEST_F(MixerTest, EffectsAddUpAtTheirVolumesAndEndWithTheirClips) {
 }
 
 TEST_F(MixerTest, EveryEffectVoiceBusyLeavesTheNextUnheardAndAStopFreesOne) {
-    for (int voice = 1; voice <= Mixer::EFFECT_VOICES; ++voice) ASSERT_TRUE(mixer.PlayEffect(voice, Flat(100, 1000), 1));
+    for (int voice = 1; voice <= Mixer::EFFECT_VOICES; ++voice)
+        ASSERT_TRUE(mixer.PlayEffect(voice, Flat(100, 1000), 1));
     EXPECT_FALSE(mixer.PlayEffect(99, Flat(100, 1000), 1));
     EXPECT_FALSE(mixer.EffectPlaying(99));
     mixer.StopEffect(3);
@@ -250,4 +254,4 @@ TEST_F(MixerTest, AFadeWaitsForTheFirstSamples) {
     EXPECT_NEAR(out[2 * (FADE_FRAMES / 2)], 0.25f, 1e-3f) << "the fade starts with the samples";
 }
 
-}  // namespace
+} // namespace

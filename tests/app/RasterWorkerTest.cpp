@@ -151,7 +151,8 @@ TEST(RasterWorkerTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
         int differing = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                Uint32 a = pixels[size_t(y) * width + x], b = static_cast<const Uint32*>(whole->pixels)[y * whole->pitch / 4 + x];
+                Uint32 a = pixels[size_t(y) * width + x],
+                       b = static_cast<const Uint32*>(whole->pixels)[y * whole->pitch / 4 + x];
                 int worst = 0;
                 for (int shift = 0; shift < 32; shift += 8)
                     worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
