@@ -5,6 +5,7 @@
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -66,6 +67,12 @@ int main(int argc, char** argv) {
     double start = NowMs();
     pid_t pid = fork();
     if (pid == 0) {
+        // what the program prints is not the figure
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) {
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+        }
         execvp(argv[2], argv + 2);
         _exit(127);
     }

@@ -101,6 +101,7 @@ void MusicStream::Fill() {
     const uint64_t room = capacity_ - (written - read_.load(std::memory_order_acquire));
     const double step = double(fileRate_) / double(rate_);
     uint64_t made = 0;
+    size_t at = size_t(written % capacity_);
     while (made < room) {
         size_t i = size_t(position_);
         if (i + 2 >= input_.size() / 2) {
@@ -113,12 +114,20 @@ void MusicStream::Fill() {
             continue;
         }
         float t = float(position_ - double(i));
-        float* out = &ring_[size_t((written + made) % capacity_) * 2];
-        for (size_t c = 0; c < 2; ++c) {
-            float p0 = input_[(i - 1) * 2 + c], p1 = input_[i * 2 + c], p2 = input_[(i + 1) * 2 + c],
-                  p3 = input_[(i + 2) * 2 + c];
-            // Catmull-Rom; at the file's own rate t stays 0 and the samples pass as they are
-            out[c] = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+        float* out = &ring_[at * 2];
+        if (++at == capacity_) at = 0;
+        if (fileRate_ == rate_) {
+            // the file's own rate: the samples pass as they are
+            out[0] = input_[i * 2];
+            out[1] = input_[i * 2 + 1];
+        } else {
+            for (size_t c = 0; c < 2; ++c) {
+                float p0 = input_[(i - 1) * 2 + c], p1 = input_[i * 2 + c], p2 = input_[(i + 1) * 2 + c],
+                      p3 = input_[(i + 2) * 2 + c];
+                // Catmull-Rom
+                out[c] =
+                    p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+            }
         }
         ++made;
         position_ += step;
@@ -136,14 +145,13 @@ bool MusicStream::Hungry() const {
 int MusicStream::Read(float* out, int frames) {
     const uint64_t read = read_.load(std::memory_order_relaxed); // only this side writes it
     const uint64_t held = written_.load(std::memory_order_acquire) - read;
-    const int n = int(std::min<uint64_t>(held, uint64_t(std::max(frames, 0))));
-    for (int f = 0; f < n; ++f) {
-        const float* from = &ring_[size_t((read + uint64_t(f)) % capacity_) * 2];
-        out[f * 2] = from[0];
-        out[f * 2 + 1] = from[1];
-    }
+    const size_t n = size_t(std::min<uint64_t>(held, uint64_t(std::max(frames, 0))));
+    // at most two runs: to the ring's end, then from its start
+    const size_t at = size_t(read % capacity_), first = std::min(n, capacity_ - at);
+    std::copy_n(&ring_[at * 2], first * 2, out);
+    std::copy_n(&ring_[0], (n - first) * 2, out + first * 2);
     read_.store(read + uint64_t(n), std::memory_order_release);
-    return n;
+    return int(n);
 }
 
 } // namespace audio
