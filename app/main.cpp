@@ -1,9 +1,17 @@
+#include <malloc.h>
+
 #include <iostream>
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/window/SdlSession.h"
 
 int main(int argc, char** argv) {
+    // Pictures, their textures and sound buffers are large blocks, often made on one thread and freed on
+    // another: kept out of the heaps, they go back to the system when freed, instead of the heaps
+    // growing to the largest ever held (glibc's threshold would otherwise rise with each one freed).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    window::SdlSession::KeepInputMethodOut();
     AppOptions options;
     std::string error;
     if (!ParseAppOptions(argc, argv, options, error)) {

@@ -43,10 +43,26 @@ peak_memory() {
     awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
 }
 
-echo "first frame after the process started (ms), 7 runs:"
-for i in 1 2 3 4 5 6 7; do
-  { timeout -s TERM 1.5 "$binary" --data-dir "$data" 2>&1 || true; } | sed -n 's/.*first frame shown \([0-9]*\) ms.*/\1/p'
-done | sort -n | tr '\n' ' '
-echo
+runs=9
+log=$(mktemp)
+for i in $(seq $runs); do
+  { timeout -s TERM 1.5 "$binary" --data-dir "$data" 2>&1 || true; } | grep 'first frame shown' >> "$log"
+done
+echo "first frame after the process started (ms), $runs runs:" \
+  "$(sed -n 's/.*first frame shown \([0-9]*\) ms.*/\1/p' "$log" | sort -n | tr '\n' ' ')"
+# the game's own clock: "(libraries 9.8, set-up 1.2, SDL 3.0, ...)", the median of each step
+echo "start-up steps, medians (ms): $(sed -n 's/.*(\(.*\)).*/\1/p' "$log" | awk -F', ' '
+  function median(list,   a, n, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+  { for (i = 1; i <= NF; ++i) { name = $i; sub(/ [^ ]*$/, "", name); value = $i; sub(/.* /, "", value)
+      if (!(name in all)) order[++steps] = name; all[name] = all[name] " " value } }
+  END { for (i = 1; i <= steps; ++i) printf "%s%s %s", (i > 1 ? ", " : ""), order[i], median(all[order[i]]) }')"
+rm -f "$log"
+# what the loader does before main: shared objects, and the relocation it reports (processor cycles)
+echo "shared objects loaded: $(ldd "$binary" | wc -l)," \
+  "$(LD_DEBUG=statistics "$binary" --help 2>&1 >/dev/null | awk -F: '/total startup time in dynamic loader/ { t = $NF } /time needed for relocation/ { r = $NF }
+    END { gsub(/^ +/, "", t); gsub(/^ +/, "", r); printf "loader total %s, relocation %s", t, r }')"
 echo "peak memory (MB): first screen $(peak_memory Splash 4), home $(peak_memory 'Start Screen' 4), stage 8x8 $(choose_stage; peak_memory Level 6)"
 echo "still screen, share of one core (%): home $(still_share 'Start Screen' 2 10), stage 8x8 $(choose_stage; still_share Level 4 10)"

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libogg-dev libvorbis-dev fonts-nanum fontconfig libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libogg-dev libvorbis-dev fonts-nanum fontconfig libfontconfig-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 
 missing=()

@@ -11,13 +11,6 @@ namespace audio {
 
 namespace {
 
-// One list of samples per channel.
-struct Planar {
-    std::vector<std::vector<float>> channels;
-    int rate = 0;
-    [[nodiscard]] size_t Frames() const { return channels.empty() ? 0 : channels[0].size(); }
-};
-
 // Cubic interpolation to the new rate, reading past either end around to the other, so that a loop
 // stays seamless and keeps its exact length in time (one-shots begin and end at rest, so it adds nothing
 // to them).
@@ -39,52 +32,22 @@ void Resample(std::vector<float>& samples, int from, int to) {
     samples = std::move(out);
 }
 
-template <class Sample>
-void Interleave(const std::vector<std::vector<float>>& channels, size_t deviceChannels, Sample (*convert)(float),
-                std::vector<Uint8>& out) {
-    size_t frames = channels[0].size();
-    out.resize(frames * deviceChannels * sizeof(Sample));
-    auto* samples = reinterpret_cast<Sample*>(out.data());
-    for (size_t f = 0; f < frames; ++f)
-        for (size_t c = 0; c < deviceChannels; ++c)
-            samples[f * deviceChannels + c] = convert(channels[c % channels.size()][f]);
-}
-
 Sint16 ToS16(float v) { return Sint16(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)); }
-float ToF32(float v) { return v; }
 
-// To the device's rate, channels and sample format; the clip's own samples are used up.
-bool ToDevice(Planar& in, const DeviceFormat& device, std::vector<Uint8>& out, std::string& error) {
+// To the mixer's rate, 16 bits, interleaved; the file's own samples are used up.
+bool ToClip(Planar& in, int rate, Clip& out, std::string& error) {
     if (in.channels.empty()) {
         error = "no channels";
         return false;
     }
-    for (auto& channel : in.channels) Resample(channel, in.rate, device.rate);
-    size_t channels = size_t(device.channels);
-    // the formats devices give, written straight; any other through the converter, frame for frame
-    if (device.format == AUDIO_S16SYS) {
-        Interleave<Sint16>(in.channels, channels, ToS16, out);
-        return true;
-    }
-    Interleave<float>(in.channels, channels, ToF32, out);
+    if (in.channels.size() > 2) in.channels.resize(2);
+    for (auto& channel : in.channels) Resample(channel, in.rate, rate);
+    out.channels = int(in.channels.size());
+    size_t frames = in.Frames(), channels = in.channels.size();
+    out.samples.resize(frames * channels);
+    for (size_t f = 0; f < frames; ++f)
+        for (size_t c = 0; c < channels; ++c) out.samples[f * channels + c] = ToS16(in.channels[c][f]);
     in.channels.clear();
-    if (device.format == AUDIO_F32SYS) return true;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, Uint8(channels), device.rate, device.format, Uint8(channels),
-                          device.rate) < 0) {
-        error = std::string("cannot convert: ") + SDL_GetError();
-        return false;
-    }
-    size_t bytes = out.size();
-    out.resize(bytes * size_t(std::max(1, cvt.len_mult)));
-    cvt.buf = out.data();
-    cvt.len = int(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-        error = std::string("cannot convert: ") + SDL_GetError();
-        return false;
-    }
-    out.resize(size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-    out.shrink_to_fit();
     return true;
 }
 
@@ -118,6 +81,11 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
         error = std::string("not a WAV file: ") + SDL_GetError();
         return false;
     }
+    if (bytes == 0) {
+        SDL_FreeWAV(data);
+        error = "no samples";
+        return false;
+    }
     SDL_AudioCVT cvt;
     bool ok =
         SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
@@ -145,19 +113,17 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
 
 } // namespace
 
-bool DecodeClip(const std::filesystem::path& file, const DeviceFormat& device, std::vector<Uint8>& out,
-                std::string& error) {
+bool ReadSamples(const std::filesystem::path& file, Planar& out, std::string& error) {
     std::string ext = file.extension().string();
-    Planar clip;
-    if (ext == ".ogg") {
-        if (!ReadOgg(file, clip, error)) return false;
-    } else if (ext == ".wav") {
-        if (!ReadWav(file, clip, error)) return false;
-    } else {
-        error = "unknown sound format " + ext;
-        return false;
-    }
-    return ToDevice(clip, device, out, error);
+    if (ext == ".ogg") return ReadOgg(file, out, error);
+    if (ext == ".wav") return ReadWav(file, out, error);
+    error = "unknown sound format " + ext;
+    return false;
+}
+
+bool DecodeClip(const std::filesystem::path& file, int rate, Clip& out, std::string& error) {
+    Planar samples;
+    return ReadSamples(file, samples, error) && ToClip(samples, rate, out, error);
 }
 
 } // namespace audio

@@ -1,6 +1,7 @@
 #include "app/audio/ClipLibrary.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/services/Log.h"
 
@@ -18,12 +19,10 @@ ClipLibrary::~ClipLibrary() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    for (auto& [clip, entry] : entries_)
-        if (entry.chunk) Mix_FreeChunk(entry.chunk);
 }
 
-void ClipLibrary::Start(const DeviceFormat& device) {
-    device_ = device;
+void ClipLibrary::Start(int rate) {
+    rate_ = rate;
     std::error_code ec;
     std::vector<std::pair<std::uintmax_t, std::string>> eager;
     {
@@ -47,31 +46,62 @@ void ClipLibrary::Start(const DeviceFormat& device) {
     worker_ = std::thread([this] { Work(); });
 }
 
+bool ClipLibrary::Feed(std::unique_lock<std::mutex>& lock) {
+    std::vector<std::shared_ptr<MusicStream>> live;
+    for (auto it = streams_.begin(); it != streams_.end();)
+        if (auto stream = it->lock()) {
+            live.push_back(std::move(stream));
+            ++it;
+        } else {
+            it = streams_.erase(it);
+        }
+    if (live.empty()) return false;
+    working_ = true;
+    lock.unlock();
+    for (auto& stream : live)
+        if (!stream->Started() || stream->Hungry()) stream->Fill();
+    live.clear(); // a stream let go of meanwhile is freed here, on the worker
+    lock.lock();
+    working_ = false;
+    return true;
+}
+
 void ClipLibrary::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        streamAdded_ = false;
+        bool feeding = Feed(lock);
         if (stopping_) return;
+        if (queue_.empty()) {
+            idle_.notify_all();
+            auto woken = [this] { return stopping_ || streamAdded_ || !queue_.empty(); };
+            // with no music the worker sleeps until asked for something
+            if (feeding)
+                wake_.wait_for(lock, std::chrono::milliseconds(FEED_MS), woken);
+            else
+                wake_.wait(lock, woken);
+            if (stopping_) return;
+            continue;
+        }
         std::string clip = queue_.front();
         queue_.pop_front();
         std::filesystem::path file = entries_[clip].file;
         working_ = true;
         lock.unlock();
-        std::vector<Uint8> pcm;
+        auto decoded = std::make_shared<Clip>();
         std::string error;
-        bool ok = DecodeClip(file, device_, pcm, error);
+        bool ok = DecodeClip(file, rate_, *decoded, error);
         lock.lock();
         working_ = false;
         Entry& entry = entries_[clip];
         entry.state = ok ? State::Done : State::Failed;
-        entry.pcm = std::move(pcm);
+        if (ok) entry.clip = std::move(decoded);
         entry.error = std::move(error);
-        if (queue_.empty()) idle_.notify_all();
     }
 }
 
-ClipLibrary::Status ClipLibrary::Find(const std::string& clip, Mix_Chunk*& chunk) {
-    chunk = nullptr;
+ClipLibrary::Status ClipLibrary::Find(const std::string& clip, std::shared_ptr<const Clip>& out) {
+    out = nullptr;
     std::unique_lock lock(mutex_);
     auto it = entries_.find(clip);
     if (it == entries_.end()) {
@@ -98,15 +128,40 @@ ClipLibrary::Status ClipLibrary::Find(const std::string& clip, Mix_Chunk*& chunk
         case State::Done:
             break;
     }
-    if (!entry.chunk && !entry.pcm.empty()) entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), Uint32(entry.pcm.size()));
-    if (!entry.chunk) return Status::Missing;
-    chunk = entry.chunk;
-    return Status::Ready;
+    out = entry.clip;
+    return out && out->Frames() > 0 ? Status::Ready : Status::Missing;
+}
+
+std::shared_ptr<MusicStream> ClipLibrary::Stream(const std::string& clip) {
+    std::unique_lock lock(mutex_);
+    auto it = entries_.find(clip);
+    if (it == entries_.end()) {
+        lock.unlock();
+        WarnOnce(clip, "audio: no sound file for \"" + clip + "\" in " + soundDir_.string());
+        return nullptr;
+    }
+    auto stream = std::make_shared<MusicStream>(it->second.file, rate_);
+    streams_.push_back(stream);
+    streamAdded_ = true;
+    lock.unlock();
+    wake_.notify_one();
+    return stream;
+}
+
+void ClipLibrary::ReportFailed(const std::string& clip, const MusicStream& stream) {
+    WarnOnce(clip, "audio: cannot read " + stream.File().string() + ": " + stream.Error());
 }
 
 void ClipLibrary::WaitIdle() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return stopping_ || (queue_.empty() && !working_); });
+    idle_.wait(lock, [this] {
+        if (stopping_) return true;
+        if (!queue_.empty() || working_ || streamAdded_) return false;
+        return std::all_of(streams_.begin(), streams_.end(), [](const std::weak_ptr<MusicStream>& held) {
+            auto stream = held.lock();
+            return !stream || stream->Started() || stream->Failed();
+        });
+    });
 }
 
 void ClipLibrary::WarnOnce(const std::string& clip, const std::string& text) {

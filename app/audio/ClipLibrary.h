@@ -1,13 +1,13 @@
 #pragma once
 // The clips of the sound folder, decoded on a worker thread so that the main thread never waits for
-// a file. Short clips are decoded as soon as the device is known; long ones (the music) when first
-// asked for, ahead of anything still queued.
-#include <SDL2/SDL_mixer.h>
-
+// a file. Short clips are decoded as soon as the device is known, long ones when first asked for,
+// ahead of anything still queued; the music is not decoded whole but streamed, the same worker
+// keeping each stream a little ahead of what is heard.
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/audio/ClipDecoder.h"
+#include "app/audio/MusicStream.h"
 
 namespace audio {
 
@@ -22,20 +23,28 @@ class ClipLibrary {
 public:
     // Files up to this size are decoded at once; larger ones on first use.
     static constexpr std::uintmax_t EAGER_BYTES = 64 * 1024;
+    // How often the worker tops the music streams up, well within what they hold.
+    static constexpr int FEED_MS = 150;
 
     explicit ClipLibrary(std::filesystem::path soundDir) : soundDir_(std::move(soundDir)) {}
     ~ClipLibrary();
     ClipLibrary(const ClipLibrary&) = delete;
     ClipLibrary& operator=(const ClipLibrary&) = delete;
 
-    // On the main thread, once the device is open: looks the folder over and starts the worker.
-    void Start(const DeviceFormat& device);
+    // On the main thread, once the device is open: looks the folder over and starts the worker, which
+    // makes clips at this rate.
+    void Start(int rate);
 
     enum class Status { Ready, Pending, Missing };
-    // On the main thread. Ready gives the chunk; Pending: still being decoded (asked for now if it was
+    // On the main thread. Ready gives the clip; Pending: still being decoded (asked for now if it was
     // not yet); Missing: no file, or one that cannot be read (each logged once).
-    Status Find(const std::string& clip, Mix_Chunk*& chunk);
-    // Until every clip asked for so far is decoded (tests).
+    Status Find(const std::string& clip, std::shared_ptr<const Clip>& out);
+    // On the main thread: the clip's file as a stream that the worker keeps fed for as long as it is
+    // held; null when there is no file (logged once).
+    std::shared_ptr<MusicStream> Stream(const std::string& clip);
+    // Logs once that the stream's file cannot be read.
+    void ReportFailed(const std::string& clip, const MusicStream& stream);
+    // Until every clip asked for so far is decoded and every stream has begun (tests).
     void WaitIdle();
 
 private:
@@ -44,20 +53,23 @@ private:
         std::filesystem::path file;
         std::uintmax_t bytes = 0;
         State state = State::Known;
-        std::vector<Uint8> pcm; // the device's format; the chunk plays it in place
+        std::shared_ptr<const Clip> clip;
         std::string error;
-        Mix_Chunk* chunk = nullptr;
     };
     void Work();
+    // Streams still held by someone, each topped up; false when none is left.
+    bool Feed(std::unique_lock<std::mutex>& lock);
     void WarnOnce(const std::string& clip, const std::string& text);
 
     std::filesystem::path soundDir_;
-    DeviceFormat device_;
+    int rate_ = 44100;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::map<std::string, Entry> entries_; // guarded by mutex_ except the main thread's chunk field
+    std::map<std::string, Entry> entries_; // guarded by mutex_
     std::deque<std::string> queue_;
+    std::vector<std::weak_ptr<MusicStream>> streams_;
+    bool streamAdded_ = false;
     bool working_ = false;
     bool stopping_ = false;
     std::thread worker_;

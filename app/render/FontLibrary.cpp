@@ -70,6 +70,15 @@ void FontLibrary::LookUpInBackground() {
              }).share();
 }
 
+void FontLibrary::AwaitLookUp() {
+    std::shared_future<GameFonts> early;
+    {
+        std::lock_guard lock(lookUpMutex);
+        early = lookUp;
+    }
+    if (early.valid()) early.wait();
+}
+
 FontLibrary::~FontLibrary() {
     if (!TTF_WasInit()) return;
     for (auto& [key, open] : open_) TTF_CloseFont(open.font);
@@ -119,20 +128,21 @@ const FontLibrary::Face& FontLibrary::Resolve(const std::string& face, bool bold
 TTF_Font* FontLibrary::Get(const std::string& face, bool bold, int pixelSize) {
     const Face& resolved = Resolve(face, bold);
     if (resolved.file.empty() || pixelSize <= 0) return nullptr;
-    auto key = std::make_pair(resolved.file + (resolved.syntheticBold ? "#bold" : ""), pixelSize);
+    std::string key = resolved.file + (resolved.syntheticBold ? "#bold" : "");
     auto it = open_.find(key);
     if (it != open_.end()) {
-        it->second.lastUse = ++uses_;
-        return it->second.font;
+        Open& open = it->second;
+        if (open.pixelSize != pixelSize) {
+            if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+                engine::Log::Warn("font: cannot size " + resolved.file + " to " + std::to_string(pixelSize) + ": " +
+                                  TTF_GetError());
+                return nullptr;
+            }
+            open.pixelSize = pixelSize;
+        }
+        return open.font;
     }
     if (failed_.count(resolved.file)) return nullptr;
-    if (open_.size() >= MAX_OPEN) {
-        auto oldest = open_.begin();
-        for (auto o = open_.begin(); o != open_.end(); ++o)
-            if (o->second.lastUse < oldest->second.lastUse) oldest = o;
-        TTF_CloseFont(oldest->second.font);
-        open_.erase(oldest);
-    }
     TTF_Font* font = TTF_OpenFont(resolved.file.c_str(), pixelSize);
     if (!font) {
         failed_[resolved.file] = true;
@@ -141,7 +151,7 @@ TTF_Font* FontLibrary::Get(const std::string& face, bool bold, int pixelSize) {
     }
     if (resolved.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    open_[key] = {font, ++uses_};
+    open_[key] = {font, pixelSize};
     return font;
 }
 

@@ -19,13 +19,17 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
     ~FontLibrary();
 
-    // The font for a face ("" = the game's font; a file path or a family name), or null.
+    // The font for a face ("" = the game's font; a file path or a family name) at that size, or null.
+    // Good until the next Get: every size of a file is one open font, set to the size asked for last,
+    // since each open font holds its own copy of the file's tables.
     TTF_Font* Get(const std::string& face, bool bold, int pixelSize);
 
     // A file for the face with Hangul in it; empty when none is found.
     [[nodiscard]] static std::string FindFile(const std::string& face, bool bold);
     // Starts looking up the game's own font files on a thread, while the window opens.
     static void LookUpInBackground();
+    // Until that look-up has ended (nothing when none was started).
+    static void AwaitLookUp();
 
 private:
     struct Face {
@@ -37,11 +41,9 @@ private:
     std::map<std::pair<std::string, bool>, Face> faces_;
     struct Open {
         TTF_Font* font = nullptr;
-        unsigned long long lastUse = 0;
+        int pixelSize = 0;
     };
-    static constexpr size_t MAX_OPEN = 24;  // sizes come and go with scale tweens
-    std::map<std::pair<std::string, int>, Open> open_;
-    unsigned long long uses_ = 0;
+    std::map<std::string, Open> open_;    // by file
     std::map<std::string, bool> failed_;  // files that did not open, logged once
 };
 

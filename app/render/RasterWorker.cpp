@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace render {
 
 namespace {
@@ -64,20 +68,87 @@ SDL_Texture* RasterWorker::TextureOf(SDL_Renderer* renderer, SDL_Surface* surfac
 }
 
 bool RasterWorker::FullyOpaque(SDL_Surface* s) {
-    if (s->format->BytesPerPixel != 4) return false;
+    return s->format->BytesPerPixel == 4 && FullyOpaque(s->pixels, s->pitch, s->w, s->h);
+}
+
+bool RasterWorker::FullyOpaque(const void* pixels, int pitch, int width, int height) {
     const Uint32 mask = 0xFF000000u;  // alpha is the top byte in ARGB8888
-    for (int y = 0; y < s->h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch);
+        for (int x = 0; x < width; ++x)
             if ((row[x] & mask) != mask) return false;
     }
     return true;
 }
 
+std::string RasterWorker::Sized(const std::string& svg, int width, int height) {
+    size_t root = svg.find("<svg");
+    size_t close = root == std::string::npos ? root : svg.find('>', root);
+    if (close == std::string::npos) return svg;
+    if (close > 0 && svg[close - 1] == '/') --close;
+    std::string attrs = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+                        "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, close) + attrs + svg.substr(close);
+}
+
+std::string RasterWorker::Band(const std::string& svg, int width, int height, int top, int rows) {
+    size_t root = svg.find("<svg");
+    size_t close = root == std::string::npos ? root : svg.find('>', root);
+    size_t box = root == std::string::npos ? root : svg.find("viewBox=\"", root);
+    if (close == std::string::npos || box == std::string::npos || box > close || height <= 0) return "";
+    size_t end = svg.find('"', box + 9);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (end == std::string::npos || (std::sscanf(svg.c_str() + box + 9, "%f %f %f %f", &x, &y, &w, &h) != 4 &&
+                                     std::sscanf(svg.c_str() + box + 9, "%f,%f,%f,%f", &x, &y, &w, &h) != 4))
+        return "";
+    if (close > 0 && svg[close - 1] == '/') --close;
+    // the same stretch as the whole picture's, its view moved down to the band's first row
+    double rowHeight = double(h) / double(height);
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs,
+                  " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"", double(x),
+                  double(y) + rowHeight * top, double(w), rowHeight * rows, width, rows);
+    return svg.substr(0, box) + svg.substr(end + 1, close - end - 1) + attrs + svg.substr(close);
+}
+
+bool RasterWorker::DrawInto(const Job& job, std::string& error) {
+    for (int top = 0; top < job.height; top += BAND_ROWS) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stop_) return false;
+        }
+        int rows = std::min(BAND_ROWS, job.height - top);
+        std::string band = Band(job.svg, job.width, job.height, top, rows);
+        if (band.empty()) {
+            // nothing to cut by: the whole picture, then copied
+            top = 0;
+            rows = job.height;
+            band = Sized(job.svg, job.width, job.height);
+        }
+        SDL_Surface* part = Rasterise(band, job.width, rows, error);
+        if (!part) return false;
+        int copyRows = std::min(rows, part->h), bytes = std::min(job.width, part->w) * 4;
+        for (int r = 0; r < copyRows; ++r)
+            std::memcpy(static_cast<Uint8*>(job.pixels) + (top + r) * job.pitch,
+                        static_cast<const Uint8*>(part->pixels) + r * part->pitch, size_t(bytes));
+        SDL_FreeSurface(part);
+        if (rows == job.height) break;
+    }
+    return true;
+}
+
 void RasterWorker::Submit(uint64_t ticket, std::string svg, int width, int height) {
+    Enqueue({ticket, std::move(svg), width, height});
+}
+
+void RasterWorker::SubmitInto(uint64_t ticket, std::string svg, int width, int height, void* pixels, int pitch) {
+    Enqueue({ticket, std::move(svg), width, height, pixels, pitch});
+}
+
+void RasterWorker::Enqueue(Job job) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({ticket, std::move(svg), width, height});
+        jobs_.push_back(std::move(job));
         if (!thread_.joinable())
             thread_ = std::thread([this] {
                 Run();
@@ -115,8 +186,13 @@ void RasterWorker::Run() {
         lock.unlock();
         Result result;
         result.ticket = job.ticket;
-        result.surface = Rasterise(job.svg, job.width, job.height, result.error);
-        result.opaque = result.surface && FullyOpaque(result.surface);
+        if (job.pixels) {
+            result.drawn = DrawInto(job, result.error);
+            result.opaque = result.drawn && FullyOpaque(job.pixels, job.pitch, job.width, job.height);
+        } else {
+            result.surface = Rasterise(job.svg, job.width, job.height, result.error);
+            result.opaque = result.surface && FullyOpaque(result.surface);
+        }
         lock.lock();
         --running_;
         if (stop_) {

@@ -18,6 +18,7 @@ public:
     struct Result {
         uint64_t ticket = 0;
         SDL_Surface* surface = nullptr;  // owned by the taker, pixels in ARGB8888; null when it could not be read
+        bool drawn = false;              // drawn into the pixels it was given instead
         bool opaque = false;
         std::string error;
     };
@@ -29,6 +30,10 @@ public:
 
     // svg sized to width x height pixels; the result comes back under ticket.
     void Submit(uint64_t ticket, std::string svg, int width, int height);
+    // svg (as its file holds it) drawn at width x height straight into pixels, ARGB8888 rows pitch
+    // bytes apart, a band of rows at a time, so that a large picture never exists twice. The pixels
+    // are the caller's, untouched by it until the result comes back (drawn, with no surface).
+    void SubmitInto(uint64_t ticket, std::string svg, int width, int height, void* pixels, int pitch);
     [[nodiscard]] std::vector<Result> TakeFinished();
     // Blocks until everything submitted is finished.
     void WaitIdle();
@@ -38,6 +43,12 @@ public:
     // ARGB8888 whatever the surface's format says, ready to go into a texture without a copy.
     static SDL_Surface* Rasterise(const std::string& svg, int width, int height, std::string& error);
     static bool FullyOpaque(SDL_Surface* surface);
+    static bool FullyOpaque(const void* pixels, int pitch, int width, int height);
+    // The file's picture stretched to exactly width × height pixels.
+    [[nodiscard]] static std::string Sized(const std::string& svg, int width, int height);
+    // Rows top to top + rows of it at that size; empty when the file gives no view box to cut.
+    [[nodiscard]] static std::string Band(const std::string& svg, int width, int height, int top, int rows);
+    static constexpr int BAND_ROWS = 96;
     // A texture of the rasterised pixels: without an alpha channel when opaque, since fading such a
     // copy is the software renderer's fast path.
     static SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, bool opaque);
@@ -47,8 +58,12 @@ private:
         uint64_t ticket;
         std::string svg;
         int width, height;
+        void* pixels = nullptr;
+        int pitch = 0;
     };
     void Run();
+    bool DrawInto(const Job& job, std::string& error);
+    void Enqueue(Job job);
 
     // SDL keeps one pixel-format block per format for every surface of it, under a lock of its own
     // that orders nothing in our code. The blocks of the worker's surfaces are made here on the

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/services/Log.h"
 
@@ -32,17 +33,6 @@ float ViewBoxAspect(const std::string& svg) {
     return h > 0 ? w / h : 0;
 }
 
-// The file with its root sized to exactly width × height pixels, stretched to fill them.
-std::string Sized(const std::string& svg, int width, int height) {
-    size_t root = svg.find("<svg");
-    size_t close = root == std::string::npos ? root : svg.find('>', root);
-    if (close == std::string::npos) return svg;
-    if (close > 0 && svg[close - 1] == '/') --close;
-    std::string attrs = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                        "\" preserveAspectRatio=\"none\"";
-    return svg.substr(0, close) + attrs + svg.substr(close);
-}
-
 size_t Bytes(const SpriteRaster& r) { return size_t(r.textureWidth) * size_t(r.textureHeight) * 4; }
 
 }  // namespace
@@ -55,6 +45,7 @@ SpriteCache::~SpriteCache() { Clear(); }
 void SpriteCache::Clear() {
     worker_.reset();  // unfinished rasters are dropped with it
     pending_ = 0;
+    deferred_.clear();
     for (auto& [id, source] : sources_)
         for (auto& r : source.rasters) Release(r);
     sources_.clear();
@@ -118,7 +109,8 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         rasterHeight = std::max(1, int(float(height) * scale));
     }
     std::string error;
-    SDL_Surface* surface = RasterWorker::Rasterise(Sized(source.svg, rasterWidth, rasterHeight), rasterWidth, rasterHeight, error);
+    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, rasterWidth, rasterHeight),
+                                                   rasterWidth, rasterHeight, error);
     if (!surface) {
         engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
         return out;
@@ -132,28 +124,64 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         if (!worker_) worker_ = std::make_unique<RasterWorker>();
         out.preview = true;
         out.ticket = nextTicket_++;
-        worker_->Submit(out.ticket, Sized(source.svg, width, height), width, height);
+        // started with the next frame, once what the last screen left behind has gone
+        deferred_.push_back(out.ticket);
         ++pending_;
     }
     return out;
 }
 
+SpriteRaster* SpriteCache::WithTicket(uint64_t ticket, const Source** source) {
+    for (auto& [id, held] : sources_)
+        for (auto& r : held.rasters)
+            if (r.ticket == ticket) {
+                if (source) *source = &held;
+                return &r;
+            }
+    return nullptr;
+}
+
+void SpriteCache::StartDeferred() {
+    for (uint64_t ticket : deferred_) {
+        const Source* source = nullptr;
+        SpriteRaster* raster = WithTicket(ticket, &source);
+        if (!raster) {
+            --pending_; // let go of before it was started
+            continue;
+        }
+        // the full raster is drawn straight into its own texture, so that it never exists twice; the
+        // texture takes the preview's kind, opaque or not
+        SDL_Texture* full =
+            SDL_CreateTexture(renderer_, raster->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                              SDL_TEXTUREACCESS_STREAMING, raster->width, raster->height);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (full && SDL_LockTexture(full, nullptr, &pixels, &pitch) == 0) {
+            raster->incoming = full;
+            worker_->SubmitInto(ticket, source->svg, raster->width, raster->height, pixels, pitch);
+        } else {
+            if (full) SDL_DestroyTexture(full);
+            worker_->Submit(ticket, RasterWorker::Sized(source->svg, raster->width, raster->height), raster->width,
+                            raster->height);
+        }
+    }
+    deferred_.clear();
+}
+
 bool SpriteCache::Poll() {
     if (!worker_ || pending_ == 0) return false;
+    StartDeferred();
     bool replaced = false;
     for (RasterWorker::Result& result : worker_->TakeFinished()) {
         --pending_;
-        SpriteRaster* target = nullptr;
-        for (auto& [id, source] : sources_)
-            for (auto& r : source.rasters)
-                if (r.ticket == result.ticket) target = &r;
+        SpriteRaster* target = WithTicket(result.ticket, nullptr);
         SDL_Texture* texture = target && result.surface ? RasterWorker::TextureOf(renderer_, result.surface, result.opaque) : nullptr;
+        if (target && target->incoming) texture = TakeIncoming(*target, result);
         if (texture) {
             Release(*target);
             target->tinted = nullptr;
             target->texture = texture;
-            target->textureWidth = result.surface->w;
-            target->textureHeight = result.surface->h;
+            SDL_QueryTexture(texture, nullptr, nullptr, &target->textureWidth, &target->textureHeight);
             target->opaque = result.opaque;
             target->preview = false;
             bytes_ += Bytes(*target);
@@ -169,11 +197,56 @@ bool SpriteCache::Poll() {
 
 void SpriteCache::Finish() {
     if (!worker_ || pending_ == 0) return;
+    StartDeferred();
     worker_->WaitIdle();
     Poll();
 }
 
+SDL_Texture* SpriteCache::TakeIncoming(SpriteRaster& raster, const RasterWorker::Result& result) {
+    SDL_Texture* texture = std::exchange(raster.incoming, nullptr);
+    if (!result.drawn) {
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    if (format == SDL_PIXELFORMAT_RGB888 && !result.opaque) {
+        // the preview covered every pixel, the full picture does not: it needs its alpha after all
+        void* pixels = nullptr;
+        int pitch = 0, w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_Texture* blended = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_UnlockTexture(texture);
+        if (blended && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0)
+            SDL_UpdateTexture(blended, nullptr, pixels, pitch);
+        SDL_UnlockTexture(texture);
+        SDL_DestroyTexture(texture);
+        texture = blended;
+        if (!texture) return nullptr;
+    } else {
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+void SpriteCache::ReleaseUnused() {
+    for (auto& [id, source] : sources_)
+        std::erase_if(source.rasters, [&](SpriteRaster& r) {
+            if (r.lastUse + 1 >= frame_ || r.incoming) return false;
+            Release(r);
+            return true;
+        });
+}
+
 void SpriteCache::Release(SpriteRaster& r) {
+    if (r.incoming) {
+        SDL_UnlockTexture(r.incoming);
+        SDL_DestroyTexture(r.incoming); // counted only once it is in
+        r.incoming = nullptr;
+    }
     if (r.texture) SDL_DestroyTexture(r.texture);
     if (r.tinted) SDL_DestroyTexture(r.tinted);
     bytes_ -= std::min(bytes_, Bytes(r) * (r.tinted ? 2 : 1));
@@ -216,7 +289,8 @@ void SpriteCache::EndFrame() {
     if (frame_ % 60 != 0 && !overBudget) return;
     for (auto& [id, source] : sources_) {
         std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
+            // one being drawn into by the worker stays until it is in
+            bool stale = !r.incoming && (r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_));
             if (!stale) return false;
             Release(r);
             return true;

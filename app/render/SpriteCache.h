@@ -22,6 +22,7 @@ struct SpriteRaster {
     bool opaque = false;  // every pixel fully covered: can be copied without blending
     bool preview = false;
     uint64_t ticket = 0;
+    SDL_Texture* incoming = nullptr; // the full raster, locked while the worker draws into it
     SDL_Texture* tinted = nullptr;  // an opaque picture with a tint baked in, drawn without colour work
     Uint32 tint = 0;
     int tintedWidth = 0;
@@ -62,6 +63,9 @@ public:
     // Counts previews replaced by their full rasters: a frame drawn before and after differs.
     [[nodiscard]] uint64_t Generation() const { return generation_; }
     void EndFrame();
+    // Lets go of every raster the frame just drawn did not use: what a screen left behind when another
+    // took its place.
+    void ReleaseUnused();
     void Clear();
 
     [[nodiscard]] static long long Rasterisations();
@@ -77,6 +81,12 @@ private:
     Source& Load(const std::string& id);
     SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height);
     void Release(SpriteRaster& raster);
+    // The full raster the worker has drawn into the raster's incoming texture, ready to draw; null
+    // when it could not be drawn.
+    SDL_Texture* TakeIncoming(SpriteRaster& raster, const RasterWorker::Result& result);
+    SpriteRaster* WithTicket(uint64_t ticket, const Source** source);
+    // Sends the full rasters asked for in the last frame to the worker.
+    void StartDeferred();
 
     SDL_Renderer* renderer_;
     std::filesystem::path assetDir_;
@@ -84,6 +94,7 @@ private:
     std::unique_ptr<RasterWorker> worker_;
     bool progressive_ = false;
     int pending_ = 0;
+    std::vector<uint64_t> deferred_; // full rasters not yet sent to the worker
     uint64_t generation_ = 0;
     uint64_t nextTicket_ = 1;
     unsigned long long frame_ = 0;

@@ -7,6 +7,7 @@
 #include "app/window/GameWindow.h"
 #include "app/window/HeadlessHost.h"
 #include "app/window/SdlSession.h"
+#include "app/window/StartupClock.h"
 #include "app/window/WindowHost.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -29,6 +30,7 @@ std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size) {
 }
 
 int RunWindow(const AppOptions& options) {
+    window::StartupClock::Mark("set-up");
     engine::Screen::width = LAYOUT_WIDTH;
     engine::Screen::height = LAYOUT_HEIGHT;
     render::FontLibrary::LookUpInBackground();
@@ -37,6 +39,7 @@ int RunWindow(const AppOptions& options) {
         engine::Log::Error("window: cannot start SDL: " + session.Error());
         return 2;
     }
+    window::StartupClock::Mark("SDL");
     window::GameWindow gameWindow;
     std::string error;
     if (!gameWindow.Open("주사위 공성전", options.window, error)) {
@@ -44,8 +47,8 @@ int RunWindow(const AppOptions& options) {
         return 2;
     }
 
-    // before the first scene, whose music starts as it loads; the device opens meanwhile
-    auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    // before the first scene, whose music starts as it loads; the device opens after the first frame
+    auto mixer = audio::MixerAudioBackend::Create(render::SceneRenderer::DefaultAssetDir() / "sounds");
     audio::MixerAudioBackend* audio = mixer.get();
     engine::AudioBackend::Install(std::move(mixer));
 
@@ -59,9 +62,14 @@ int RunWindow(const AppOptions& options) {
         engine::Log::Warn("window: no scene named \"" + options.scene + "\"; starting from the first screen");
         first = 0;
     }
+    // the first frame's texts wait for the font files; measured apart from the scene
+    render::FontLibrary::AwaitLookUp();
+    window::StartupClock::Mark("fonts");
     scenes.LoadNow(first);
     engine::Engine::RunStarts();
+    window::StartupClock::Mark("first scene");
     gameWindow.Refresh(true);
+    audio->OpenInBackground();
 
     window::GameLoop(gameWindow, audio).Run();
     engine::AudioBackend::Install(nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/render/ScreenCapture.h"
 #include "app/window/StartupClock.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Log.h"
@@ -30,6 +31,7 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    StartupClock::Mark("window");
     SDL_SetWindowMinimumSize(window_, 320, 148);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) {
@@ -42,6 +44,7 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
     scene_ = std::make_unique<render::SceneRenderer>(renderer_, render::SceneRenderer::DefaultAssetDir());
     scene_->SetProgressive(true);
     FitOutput();
+    StartupClock::Mark("renderer");
     return true;
 }
 
@@ -90,6 +93,12 @@ bool GameWindow::Refresh(bool force) {
     // forced after the window was covered or changed: its pixels may no longer be the last frame
     if (force) scene_->Invalidate();
     scene_->Draw();
+    // another screen took the place of the last: what it left behind goes, before the new one's large
+    // pictures come in sharp
+    int screen = engine::SceneManager::Get().ActiveSceneIndex();
+    if (anyShown_ && screen != shownScene_) scene_->Sprites().ReleaseUnused();
+    shownScene_ = screen;
+    if (!anyShown_) StartupClock::Mark("first draw");
     if (scene_->DrewWhole()) {
         SDL_RenderPresent(renderer_);
     } else if (!scene_->Changed().empty()) {
@@ -101,10 +110,11 @@ bool GameWindow::Refresh(bool force) {
     shownSignature_ = signature;
     if (!anyShown_) {
         anyShown_ = true;
+        StartupClock::Mark("first present");
         char line[96];
         std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the process started",
                       StartupClock::MillisecondsSinceProcessStart());
-        engine::Log::Info(line);
+        engine::Log::Info(line + std::string(" (") + StartupClock::Steps() + ")");
     }
     return true;
 }

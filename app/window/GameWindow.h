@@ -47,6 +47,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
     uint64_t shownSignature_ = 0;
+    int shownScene_ = -1; // the scene of the frame on screen
     bool anyShown_ = false;
 };
 

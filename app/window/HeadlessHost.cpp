@@ -7,15 +7,23 @@
 
 namespace window {
 
+namespace {
+constexpr Uint32 PICTURE_FORMAT = SDL_PIXELFORMAT_RGB888;
+} // namespace
+
 std::unique_ptr<HeadlessHost> HeadlessHost::Create(int width, int height) {
     std::unique_ptr<HeadlessHost> host(new HeadlessHost());
     if (!host->session_.Ok()) {
         engine::Log::Warn("headless: cannot start SDL: " + host->session_.Error());
         return nullptr;
     }
-    host->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    host->renderer_ = host->surface_ ? SDL_CreateSoftwareRenderer(host->surface_) : nullptr;
-    if (!host->renderer_) {
+    host->width_ = width;
+    host->height_ = height;
+    // the software renderer on a single pixel until a picture is wanted; it then draws into a target
+    // of the full size, exactly as it would into a surface of that size
+    host->stub_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, PICTURE_FORMAT);
+    host->renderer_ = host->stub_ ? SDL_CreateSoftwareRenderer(host->stub_) : nullptr;
+    if (!host->renderer_ || width <= 0 || height <= 0) {
         engine::Log::Warn(std::string("headless: cannot draw off screen: ") + SDL_GetError());
         return nullptr;
     }
@@ -25,19 +33,47 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(int width, int height) {
 
 HeadlessHost::~HeadlessHost() {
     scene_.reset();
+    if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (stub_) SDL_FreeSurface(stub_);
+}
+
+bool HeadlessHost::MakePicture(std::string& error) {
+    if (picture_) return true;
+    picture_ = SDL_CreateTexture(renderer_, PICTURE_FORMAT, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    if (!picture_ || SDL_SetRenderTarget(renderer_, picture_) != 0) {
+        error = std::string("cannot make a picture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
+                ": " + SDL_GetError();
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = nullptr;
+        return false;
+    }
+    scene_->SetOutputSize(width_, height_);
+    return true;
 }
 
 void HeadlessHost::AfterFrame() { scene_->Observe(engine::Time::time); }
 
-void HeadlessHost::DrawNow() {
+bool HeadlessHost::DrawNow(std::string& error) {
+    if (!MakePicture(error)) return false;
     scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     scene_->Draw();
     SDL_RenderPresent(renderer_);
+    return true;
+}
+
+SDL_Surface* HeadlessHost::CopyPicture() const {
+    if (!picture_) return nullptr;
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, PICTURE_FORMAT);
+    if (copy && SDL_RenderReadPixels(renderer_, nullptr, PICTURE_FORMAT, copy->pixels, copy->pitch) != 0) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    return copy;
 }
 
 bool HeadlessHost::Screenshot(const std::string& file, std::string& error) {
+    if (!MakePicture(error)) return false;
     scene_->Prepare(engine::DrawList::Build(), engine::Time::time);
     scene_->Draw();
     return render::ScreenCapture::SavePng(renderer_, file, error);

@@ -1,6 +1,7 @@
 #pragma once
 // Scripts without a display: the object tree is drawn into an off-screen picture by the software
-// renderer, only when a screenshot asks for it.
+// renderer, only when a screenshot asks for it. The picture itself is made on the first screenshot:
+// a script that takes none never holds it.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -21,16 +22,26 @@ public:
     void AfterFrame() override;
     bool Screenshot(const std::string& file, std::string& error) override;
 
-    // Draws the current object tree into the picture.
-    void DrawNow();
-    [[nodiscard]] SDL_Surface* Picture() const { return surface_; }
+    // Draws the current object tree into the picture; false (with the reason) when it cannot be made.
+    bool DrawNow(std::string& error);
+    bool DrawNow() {
+        std::string error;
+        return DrawNow(error);
+    }
+    // A copy of the picture as last drawn, owned by the caller; null before the first drawing.
+    [[nodiscard]] SDL_Surface* CopyPicture() const;
+    // Whether the picture has been made yet.
+    [[nodiscard]] bool HasPicture() const { return picture_ != nullptr; }
     [[nodiscard]] render::SceneRenderer& Scene() { return *scene_; }
 
 private:
     HeadlessHost() = default;
+    bool MakePicture(std::string& error);
 
     SdlSession session_{0};
-    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    SDL_Surface* stub_ = nullptr;    // what the renderer is made on; it draws into picture_
+    SDL_Texture* picture_ = nullptr; // width_ × height_, the renderer's target once made
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
 };

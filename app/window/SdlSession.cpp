@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <cstdlib>
+
 namespace window {
 
 SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
@@ -24,6 +26,11 @@ SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
     }
     ttf_ = true;
     ok_ = true;
+}
+
+void SdlSession::KeepInputMethodOut() {
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 0); // a bus already known stays
 }
 
 SdlSession::~SdlSession() {

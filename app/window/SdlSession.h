@@ -14,6 +14,12 @@ public:
     SdlSession& operator=(const SdlSession&) = delete;
     ~SdlSession();
 
+    // The game has no text field, so the input method is kept out of the start-up, for this process
+    // only: libX11 would parse its whole compose table when SDL opens the display, and with no session
+    // bus known the D-Bus library would try to start one (dbus-launch) for the input method SDL looks
+    // for. Before any thread starts: it sets the environment.
+    static void KeepInputMethodOut();
+
     [[nodiscard]] bool Ok() const { return ok_; }
     [[nodiscard]] const std::string& Error() const { return error_; }
 

@@ -15,7 +15,8 @@ std::unique_ptr<WindowHost> WindowHost::Create(WindowSize size) {
         engine::Log::Warn("window: " + error);
         return nullptr;
     }
-    auto mixer = audio::MixerAudioBackend::Start(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    auto mixer = audio::MixerAudioBackend::Create(render::SceneRenderer::DefaultAssetDir() / "sounds");
+    mixer->OpenInBackground();
     host->audio_ = mixer.get();
     engine::AudioBackend::Install(std::move(mixer));
     host->lastFrame_ = SDL_GetPerformanceCounter();

@@ -8,6 +8,7 @@
 
 #include "app/window/Frontend.h"
 #include "app/window/GameWindow.h"
+#include "app/window/HeadlessHost.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
@@ -106,6 +107,10 @@ TEST_F(AppOptionsTest, ScreenshotsAndTheWindowHaveTheChosenSize) {
         int width = size.Given() ? size.width : 1792, height = size.Given() ? size.height : 828;
         std::unique_ptr<script::ScriptHost> host = MakeHeadlessHost(size);
         ASSERT_TRUE(host);
+        auto* headless = dynamic_cast<window::HeadlessHost*>(host.get());
+        ASSERT_NE(headless, nullptr);
+        host->AfterFrame();
+        EXPECT_FALSE(headless->HasPicture()) << "a script that takes no screenshot never holds the picture";
         std::string file = (folder.Path() / "shot.png").string(), error;
         ASSERT_TRUE(host->Screenshot(file, error)) << error;
         SDL_Surface* shot = IMG_Load(file.c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "app/window/SdlSession.h"
 #include "engine/services/Services.h"
@@ -23,7 +24,40 @@ TEST_F(FontLibraryTest, TheGameFontHasHangulInBothWeights) {
         for (char32_t letter : {U'공', U'격', U'턴', U'딱', U'뎀'}) EXPECT_TRUE(TTF_GlyphIsProvided32(font, letter));
     }
     EXPECT_EQ(fonts.Get("", false, 24), fonts.Get("", false, 24));
-    EXPECT_NE(fonts.Get("", false, 24), fonts.Get("", false, 30));
+}
+
+// Every size of a file is one open font, set to each size as it is asked for: what it draws at a size is
+// what a font opened at that size draws, however often the size changed in between.
+TEST_F(FontLibraryTest, OneOpenFontPerFileDrawsEverySizeAsAFreshOne) {
+    render::FontLibrary fonts;
+    const std::string file = render::FontLibrary::FindFile("", true);
+    ASSERT_FALSE(file.empty());
+    const char* text = "공격력 12턴";
+    TTF_Font* first = fonts.Get("", true, 24);
+    ASSERT_NE(first, nullptr);
+    for (int size : {40, 13, 24, 91, 40}) {
+        SCOPED_TRACE(size);
+        TTF_Font* font = fonts.Get("", true, size);
+        EXPECT_EQ(font, first);
+        TTF_Font* fresh = TTF_OpenFont(file.c_str(), size);
+        ASSERT_NE(fresh, nullptr);
+        TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+        int w = 0, h = 0, freshW = 0, freshH = 0;
+        ASSERT_EQ(TTF_SizeUTF8(font, text, &w, &h), 0);
+        ASSERT_EQ(TTF_SizeUTF8(fresh, text, &freshW, &freshH), 0);
+        EXPECT_EQ(w, freshW);
+        EXPECT_EQ(h, freshH);
+        EXPECT_EQ(TTF_FontLineSkip(font), TTF_FontLineSkip(fresh));
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text, {0, 0, 0, 255});
+        SDL_Surface* expected = TTF_RenderUTF8_Blended(fresh, text, {0, 0, 0, 255});
+        ASSERT_TRUE(drawn && expected);
+        ASSERT_EQ(drawn->h * drawn->pitch, expected->h * expected->pitch);
+        EXPECT_EQ(std::memcmp(drawn->pixels, expected->pixels, size_t(drawn->h * drawn->pitch)), 0);
+        SDL_FreeSurface(drawn);
+        SDL_FreeSurface(expected);
+        TTF_CloseFont(fresh);
+    }
+    EXPECT_NE(fonts.Get("", false, 40), first) << "another file is another font";
 }
 
 TEST_F(FontLibraryTest, ASettingChoosesTheFileAndAFaceWithoutHangulFallsBack) {

@@ -72,4 +72,33 @@ TEST_F(GameWindowTest, AScreenshotIsTheWholeWindowAsShown) {
     EXPECT_NE(error.find("folder.png"), std::string::npos);
 }
 
+// When another screen takes the place of the last, the pictures only the last one drew go at once, and a
+// screen's own pictures stay for as long as it is shown.
+TEST_F(GameWindowTest, PicturesOfAScreenLeftBehindGoWhenAnotherTakesItsPlace) {
+    auto& scenes = engine::SceneManager::Get();
+    scenes.Register("Splash Like", [] {
+        Picture(ScreenCanvas("Canvas", 0), "Splash", "bg_splash", {896, 414, 0}, {1792, 828});
+    });
+    scenes.Register("Home Like", [] {
+        Picture(ScreenCanvas("Canvas", 0), "Home", "bg_start", {896, 414, 0}, {1792, 828});
+    });
+    auto show = [&](const char* scene) {
+        scenes.LoadNow(scenes.IndexOf(scene));
+        engine::Engine::RunStarts();
+        window.Refresh(true);
+        window.Scene()->Sprites().Finish();
+        window.Refresh(true);
+    };
+    show("Splash Like");
+    long long made = render::SpriteCache::Rasterisations();
+    window.Refresh(true);
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), made) << "a screen keeps its own pictures";
+    show("Home Like");
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), made + 1);
+    show("Splash Like");
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), made + 2) << "the first screen's picture had gone";
+    show("Splash Like");
+    EXPECT_EQ(render::SpriteCache::Rasterisations(), made + 2) << "the same screen again keeps it";
+}
+
 }  // namespace

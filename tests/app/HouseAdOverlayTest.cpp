@@ -119,8 +119,10 @@ TEST_F(HouseAdOverlayTest, ItIsDrawnOverTheDarkenedStage) {
     ASSERT_TRUE(host);
     WatchAdvert();
     Seconds(1);
-    host->DrawNow();
-    SDL_Surface* shot = host->Picture();
+    ASSERT_TRUE(host->DrawNow());
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(host->CopyPicture(), SDL_FreeSurface);
+    SDL_Surface* shot = picture.get();
+    ASSERT_NE(shot, nullptr);
     const render::Letterbox view(shot->w, shot->h, LAYOUT_WIDTH, LAYOUT_HEIGHT);
     SDL_Rect sky = apptest::PixelBox(view, Named("House Ad Sky"));
     EXPECT_TRUE(apptest::Near(apptest::PixelAt(shot, sky.x + 20, sky.y + 20), {104, 168, 226}));

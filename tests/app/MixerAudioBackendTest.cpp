@@ -19,6 +19,8 @@
 
 namespace {
 
+using Fade = audio::Mixer::Fade;
+
 // A short mono 16-bit WAV tone.
 void WriteTone(const std::filesystem::path& file, float seconds) {
     const int rate = 22050;
@@ -66,13 +68,6 @@ protected:
     }
     // Lets the music that just came in be heard for a moment.
     static void Listen() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
-    // Which of the music channels plays, and how it fades.
-    static std::vector<Mix_Fading> MusicChannels() {
-        std::vector<Mix_Fading> out;
-        for (int c = 0; c < audio::MixerAudioBackend::MUSIC_CHANNELS; ++c)
-            if (Mix_Playing(c)) out.push_back(Mix_FadingChannel(c));
-        return out;
-    }
     apptest::TempFolder sounds;
 };
 
@@ -90,7 +85,7 @@ TEST_F(MixerAudioBackendTest, PlaysStopsAndTellsWhatIsPlaying) {
     EXPECT_FALSE(mixer->IsPlaying(0));
 }
 
-TEST_F(MixerAudioBackendTest, EffectsOverlapAndNeverTakeTheMusicChannels) {
+TEST_F(MixerAudioBackendTest, EffectsOverlapTheMusic) {
     auto mixer = OpenMixer();
     ASSERT_TRUE(mixer);
     int music = mixer->Play("mainBGM", true, 1);
@@ -99,7 +94,30 @@ TEST_F(MixerAudioBackendTest, EffectsOverlapAndNeverTakeTheMusicChannels) {
     int reward = mixer->Play("clickDice", false, 1);
     int again = mixer->Play("clickDice", false, 1);
     for (int voice : {hit, reward, again}) EXPECT_TRUE(mixer->IsPlaying(voice));
-    EXPECT_EQ(MusicChannels(), std::vector<Mix_Fading>{MIX_FADING_IN}) << "the music still comes in on its own";
+    EXPECT_EQ(mixer->MusicFades(), std::vector<Fade>{Fade::In}) << "the music still comes in on its own";
+    EXPECT_TRUE(mixer->IsPlaying(music));
+}
+
+// In the window the device opens only after the first frame: what the first scene asked for is heard then.
+TEST_F(MixerAudioBackendTest, SoundPlaysOnceTheDeviceOpensAfterTheFirstFrame) {
+    auto mixer = audio::MixerAudioBackend::Create(sounds.Path());
+    int music = mixer->Play("mainBGM", true, 1);
+    int early = mixer->Play("clickDice", false, 1);
+    EXPECT_TRUE(mixer->Opening());
+    EXPECT_TRUE(mixer->IsPlaying(music));
+    EXPECT_FALSE(mixer->IsPlaying(early)) << "an effect before the device is open is not heard";
+    EXPECT_TRUE(mixer->MusicFades().empty());
+    mixer->OpenInBackground();
+    for (int frame = 0; frame < 500 && mixer->Opening(); ++frame) {
+        mixer->Poll();
+        SDL_Delay(10);
+    }
+    ASSERT_FALSE(mixer->Opening());
+    ASSERT_FALSE(mixer->Silent()) << "the dummy audio driver opens";
+    mixer->WaitForClips();
+    EXPECT_EQ(mixer->MusicFades(), std::vector<Fade>{Fade::In}) << "the first scene's music comes in";
+    int click = mixer->Play("clickDice", false, 1);
+    EXPECT_TRUE(mixer->IsPlaying(click));
     EXPECT_TRUE(mixer->IsPlaying(music));
 }
 
@@ -107,28 +125,28 @@ TEST_F(MixerAudioBackendTest, OneLoopPlaysAtATimeAndTheyFadeIntoEachOther) {
     auto mixer = OpenMixer();
     ASSERT_TRUE(mixer);
     int menu = mixer->Play("mainBGM", true, 1);
-    EXPECT_TRUE(mixer->IsPlaying(menu)) << "counts as playing while its clip is decoded";
-    EXPECT_TRUE(MusicChannels().empty());
+    EXPECT_TRUE(mixer->IsPlaying(menu));
     mixer->WaitForClips();
-    EXPECT_EQ(MusicChannels(), std::vector<Mix_Fading>{MIX_FADING_IN});
+    EXPECT_EQ(mixer->MusicFades(), std::vector<Fade>{Fade::In});
     Listen();
 
     int game = mixer->Play("gameBGM", true, 1);
     EXPECT_FALSE(mixer->IsPlaying(menu));
     EXPECT_TRUE(mixer->IsPlaying(game));
     mixer->WaitForClips();
-    std::vector<Mix_Fading> both = MusicChannels();
-    std::sort(both.begin(), both.end());
-    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}))
+    EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}))
         << "the menu music fades under the stage music";
 
     mixer->Stop(menu);  // an old voice stops nothing
     EXPECT_TRUE(mixer->IsPlaying(game));
     mixer->Stop(game);
     EXPECT_FALSE(mixer->IsPlaying(game));
-    EXPECT_FALSE(MusicChannels().empty()) << "the music fades out instead of cutting";
+    std::vector<Fade> going = mixer->MusicFades();
+    EXPECT_FALSE(going.empty()) << "the music fades out instead of cutting";
+    EXPECT_TRUE(std::all_of(going.begin(), going.end(), [](Fade f) { return f == Fade::Out; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(audio::MixerAudioBackend::FADE_MS + 300));
-    EXPECT_TRUE(MusicChannels().empty());
+    mixer->Poll();
+    EXPECT_TRUE(mixer->MusicFades().empty());
 }
 
 TEST_F(MixerAudioBackendTest, MusicStartedAgainComesInFromTheBeginningBesideItsFadingSelf) {
@@ -140,16 +158,12 @@ TEST_F(MixerAudioBackendTest, MusicStartedAgainComesInFromTheBeginningBesideItsF
     mixer->Stop(first);
     int second = mixer->Play("mainBGM", true, 1);
     EXPECT_TRUE(mixer->IsPlaying(second));
-    std::vector<Mix_Fading> both = MusicChannels();
-    std::sort(both.begin(), both.end());
-    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}));
-    // a third, while both music channels are busy, takes the place of the one fading out
+    EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
+    // a third, while two are heard, takes the place of the one going
     Listen();
     mixer->Play("gameBGM", true, 1);
     mixer->WaitForClips();
-    both = MusicChannels();
-    std::sort(both.begin(), both.end());
-    EXPECT_EQ(both, (std::vector<Mix_Fading>{MIX_FADING_OUT, MIX_FADING_IN}));
+    EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
 }
 
 TEST_F(MixerAudioBackendTest, AClipWithoutAFileIsSilentAndLoggedOnce) {
@@ -207,7 +221,8 @@ TEST_P(MixerAudioBackendNoDeviceTest, OneLineSaysSoundIsOff) {
     std::unique_ptr<audio::MixerAudioBackend> mixer;
     bool silent = false;
     if (GetParam().inBackground) {
-        mixer = audio::MixerAudioBackend::Start(sounds.Path());
+        mixer = audio::MixerAudioBackend::Create(sounds.Path());
+        mixer->OpenInBackground();
         for (int frame = 0; frame < 1000 && mixer->Opening(); ++frame) {
             mixer->Poll();
             SDL_Delay(10);
@@ -242,40 +257,42 @@ TEST_F(MixerAudioBackendTest, ADamagedFileIsSilentAndLoggedOnce) {
     EXPECT_EQ(Mentions("cannot read"), 1);
 }
 
-// The game's own clips, converted to what devices commonly ask for.
-TEST(ClipDecoderTest, ConvertsTheGameClipsToTheDeviceFormat) {
+TEST_F(MixerAudioBackendTest, DamagedMusicIsSilentAndLoggedOnce) {
+    sounds.Write("gameBGM.ogg", "OggS but not really");
+    std::filesystem::remove(sounds.Path() / "gameBGM.wav");
+    auto mixer = OpenMixer();
+    ASSERT_TRUE(mixer);
+    int music = mixer->Play("gameBGM", true, 1);
+    mixer->WaitForClips();
+    mixer->Poll();
+    mixer->Poll();
+    EXPECT_TRUE(mixer->IsPlaying(music)) << "the game still sees its music playing";
+    EXPECT_EQ(Mentions("cannot read"), 1);
+    EXPECT_NE(Mentions("gameBGM.ogg"), 0);
+}
+
+// The game's own clips, at the mixer's rate and at others.
+TEST(ClipDecoderTest, DecodesTheGameClipsAtAnyRateKeepingTheirLength) {
     const std::filesystem::path clip = std::filesystem::path(DICESIEGE_ASSET_DIR) / "sounds" / "clickDice.ogg";
-    struct Case {
-        audio::DeviceFormat device;
-        int bytesPerFrame;
-    };
-    const Case cases[] = {{{44100, AUDIO_S16SYS, 2}, 4},
-                          {{48000, AUDIO_S16SYS, 2}, 4},
-                          {{22050, AUDIO_F32SYS, 1}, 4},
-                          {{44100, AUDIO_U8, 2}, 2}};
-    std::vector<Uint8> reference;
+    audio::Clip reference;
     std::string error;
-    ASSERT_TRUE(audio::DecodeClip(clip, cases[0].device, reference, error)) << error;
-    double seconds = double(reference.size()) / (44100 * 4);
+    ASSERT_TRUE(audio::DecodeClip(clip, 44100, reference, error)) << error;
+    EXPECT_EQ(reference.channels, 1);
+    double seconds = double(reference.Frames()) / 44100;
     EXPECT_GT(seconds, 0.05);
-    // the clip peaks 2 dB under full scale, on both channels alike
-    const auto* pcm = reinterpret_cast<const Sint16*>(reference.data());
+    // the clip peaks 2 dB under full scale
     int peak = 0;
-    for (size_t i = 0; i < reference.size() / 2; i += 2) {
-        peak = std::max(peak, std::abs(int(pcm[i])));
-        ASSERT_EQ(pcm[i], pcm[i + 1]);
-    }
+    for (Sint16 sample : reference.samples) peak = std::max(peak, std::abs(int(sample)));
     EXPECT_NEAR(peak, 32767 * std::pow(10, -2.0 / 20), 32767 * 0.06);
-    for (const Case& c : cases) {
-        std::vector<Uint8> out;
-        ASSERT_TRUE(audio::DecodeClip(clip, c.device, out, error)) << error;
-        EXPECT_EQ(out.size() % size_t(c.bytesPerFrame), 0u);
-        // every rate keeps the clip's length in time to the frame, or a music loop would jump at its join
-        EXPECT_EQ(out.size() / size_t(c.bytesPerFrame), size_t(std::llround(seconds * c.device.rate))) << c.device.rate;
+    for (int rate : {48000, 22050}) {
+        audio::Clip out;
+        ASSERT_TRUE(audio::DecodeClip(clip, rate, out, error)) << error;
+        // every rate keeps the clip's length in time to the frame
+        EXPECT_EQ(out.Frames(), size_t(std::llround(seconds * rate))) << rate;
     }
-    std::vector<Uint8> out;
-    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "none.ogg", cases[0].device, out, error));
-    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "clickDice.mp3", cases[0].device, out, error));
+    audio::Clip out;
+    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "none.ogg", 44100, out, error));
+    EXPECT_FALSE(audio::DecodeClip(clip.parent_path() / "clickDice.mp3", 44100, out, error));
     EXPECT_NE(error.find(".mp3"), std::string::npos);
 }
 

@@ -114,6 +114,55 @@ TEST(RasterWorkerTest, FinishedRastersComeBackUnderTheirTickets) {
     EXPECT_TRUE(worker.TakeFinished().empty());
 }
 
+// A large picture is drawn band by band straight into the pixels it is given: the same picture as drawn
+// whole, whether the file's root holds a view box to cut or not. Straight edges come out the same; a long
+// slanted one may move by a fraction of a pixel, as the rasteriser walks it from each band's top.
+TEST(RasterWorkerTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
+    const std::string curves =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-5 3 40 27\"><defs><linearGradient id=\"g\" x1=\"0\" "
+        "y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#203080\"/><stop offset=\"1\" "
+        "stop-color=\"#F0C040\"/></linearGradient></defs><rect x=\"-5\" y=\"3\" width=\"40\" height=\"27\" "
+        "fill=\"url(#g)\"/><circle cx=\"15\" cy=\"16\" r=\"9.3\" fill=\"#E04020\" stroke=\"#101010\" "
+        "stroke-width=\"0.7\"/><path d=\"M-5 30 L12 5 L35 29 Z\" fill=\"#30A050\" fill-opacity=\"0.6\"/></svg>";
+    const std::string noBox =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"><rect x=\"0\" y=\"0\" width=\"10\" "
+        "height=\"10\" fill=\"#FF0000\"/></svg>";
+    const struct {
+        const std::string& svg;
+        double apart; // the share of pixels that may differ by more than a shade
+    } cases[] = {{curves, 0.005}, {noBox, 0}, {LEFT_HALF_GREEN, 0}};
+    window::SdlSession session{0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.svg);
+        const int width = 613, height = 3 * render::RasterWorker::BAND_ROWS + 41;
+        std::string error;
+        SDL_Surface* whole =
+            render::RasterWorker::Rasterise(render::RasterWorker::Sized(c.svg, width, height), width, height, error);
+        ASSERT_NE(whole, nullptr) << error;
+        std::vector<Uint32> pixels(size_t(width) * height, 0xDEADBEEF);
+        render::RasterWorker worker;
+        worker.SubmitInto(5, c.svg, width, height, pixels.data(), width * 4);
+        worker.WaitIdle();
+        std::vector<render::RasterWorker::Result> results = worker.TakeFinished();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_TRUE(results[0].drawn) << results[0].error;
+        EXPECT_EQ(results[0].surface, nullptr);
+        EXPECT_EQ(results[0].opaque, render::RasterWorker::FullyOpaque(whole));
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                Uint32 a = pixels[size_t(y) * width + x],
+                       b = static_cast<const Uint32*>(whole->pixels)[y * whole->pitch / 4 + x];
+                int worst = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                differing += worst > 2;
+            }
+        EXPECT_LE(differing, int(c.apart * width * height)) << "of " << width * height;
+        SDL_FreeSurface(whole);
+    }
+}
+
 // Leaving a scene drops the worker at any point of its work: queued pictures are dropped and
 // finished ones nobody took are freed with it.
 TEST(RasterWorkerTest, DestroyedAtAnyPointFreesWhatItHolds) {
