@@ -6,27 +6,7 @@
 # namespace where the system allows one); exits 77 (skipped) where it cannot.
 set -u
 binary=$1
-if [ -z "${DICESIEGE_FULL_DISK_INSIDE:-}" ]; then
-    if [ "$(id -u)" = 0 ]; then
-        namespace=(--mount --propagation private)
-    else
-        namespace=(--user --map-root-user --mount --propagation private)
-    fi
-    if ! unshare "${namespace[@]}" true 2>/dev/null; then
-        echo "skipped: cannot make a mount namespace to mount a small file system in"
-        exit 77
-    fi
-    DICESIEGE_FULL_DISK_INSIDE=1 exec unshare "${namespace[@]}" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-data=$work/data
-mkdir "$data"
-trap 'umount "$data" 2>/dev/null; rm -rf "$work"' EXIT
-if ! mount -t tmpfs -o size=200k tmpfs "$data" 2>/dev/null; then
-    echo "skipped: cannot mount a 200 KB tmpfs"
-    exit 77
-fi
+. "$(dirname "$0")/mount_namespace.sh" 200k "$@"
 run() { "$binary" --headless --script "$work/$1.script" --data-dir "$data"; }
 
 cat > "$work/play.script" <<'SCRIPT'
