@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "tests/TestWorld.h"
 #include "economy/AdsController.h"
 #include "economy/DiamondController.h"
 #include "economy/EconomyLinks.h"
@@ -46,15 +47,7 @@ protected:
     }
 
     // Opens a scene as the game loads it, with its start steps; stage: "currentLevelNumber" (none: deleted).
-    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) {
-        if (stage)
-            Prefs().SetInt("currentLevelNumber", *stage);
-        else
-            Prefs().DeleteKey("currentLevelNumber");
-        auto& scenes = engine::SceneManager::Get();
-        scenes.LoadNow(scenes.IndexOf(scene));
-        engine::Engine::RunStarts();
-    }
+    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) { testkit::OpenScene(scene, stage); }
     static std::string Scene() { return engine::SceneManager::Get().ActiveSceneName(); }
     static std::optional<int> SavedStage() { return SavedPref("currentLevelNumber"); }
     static std::optional<int> SavedPref(std::string_view key) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/GameApp.h"
+#include "tests/TestWorld.h"
 #include "economy/DiamondController.h"
 #include "economy/NewHeartController.h"
 #include "engine/render/Camera.h"
@@ -37,15 +38,7 @@ protected:
     }
 
     // Opens a scene as the game loads it, with its start steps; stage: "currentLevelNumber" (none: deleted).
-    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) {
-        if (stage)
-            Prefs().SetInt("currentLevelNumber", *stage);
-        else
-            Prefs().DeleteKey("currentLevelNumber");
-        auto& scenes = engine::SceneManager::Get();
-        scenes.LoadNow(scenes.IndexOf(scene));
-        engine::Engine::RunStarts();
-    }
+    static void Open(std::string_view scene, std::optional<int> stage = std::nullopt) { testkit::OpenScene(scene, stage); }
     // The hearts and the next heart's due time the next scene reads back.
     static void SaveHearts(int hearts, int secondsToNextHeart) {
         Prefs().SetInt(NewHeartController::HEART_AMOUNT_KEY, hearts);
