@@ -52,17 +52,23 @@ static void FlushStores() {
     engine::Services::Saves().Flush();
 }
 
-int RunGame(const AppOptions& options) {
+// Sets the game up; the options with the window size the settings chose.
+static AppOptions SetUpAndChoose(const AppOptions& options) {
     SetUpGame(options);
     AppOptions chosen = options;
     chosen.window = ChosenWindowSize(options); // the settings are read by now
+    return chosen;
+}
+
+int RunGame(const AppOptions& options) {
     int status;
-    if (!chosen.script.empty()) {
+    if (!options.script.empty()) {
+        AppOptions chosen = SetUpAndChoose(options);
         auto host = chosen.headless ? MakeHeadlessHost(chosen.window) : MakeWindowHost(chosen.window);
         script::ScriptRunner runner(std::cout, std::cerr, host.get());
         status = runner.RunFile(chosen.script);
     } else {
-        status = RunWindow(chosen);
+        status = RunWindow([&options] { return SetUpAndChoose(options); });
     }
     FlushStores();
     // the timers' threads end here, before the services they read are torn down with the process

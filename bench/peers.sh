@@ -58,10 +58,14 @@ still_share() {
   $(command_of "$1") >/dev/null 2>&1 &
   local pid=$! before after
   sleep 3
-  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  before=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || true
   sleep 10
-  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  kill -TERM $pid; wait $pid 2>/dev/null || true
+  after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null) || true
+  kill -TERM $pid 2>/dev/null; wait $pid 2>/dev/null || true
+  if [ -z "$before" ] || [ -z "$after" ]; then
+    echo "peers: $1 ended by itself during its still screen; that round is left out" >&2
+    return
+  fi
   awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.2f\n", 100 * t / (10 * hz) }'
 }
 for round in 1 2; do

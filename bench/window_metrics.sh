@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the window build as a process, on a virtual 1920 x 1080 display: time to the first
-# frame, peak memory, and the processor share of still screens (menu and a full 8 x 8 stage).
+# frame and each step of the start-up (the game's own clock; the loader's statistics), peak memory,
+# and the processor share of still screens (home, map and a full 8 x 8 stage).
 # usage: bench/window_metrics.sh [BUILD_DIR]     (builds nothing; needs xvfb-run)
 set -euo pipefail
 build=${1:-build}
@@ -64,5 +65,7 @@ rm -f "$log"
 echo "shared objects loaded: $(ldd "$binary" | wc -l)," \
   "$(LD_DEBUG=statistics "$binary" --help 2>&1 >/dev/null | awk -F: '/total startup time in dynamic loader/ { t = $NF } /time needed for relocation/ { r = $NF }
     END { gsub(/^ +/, "", t); gsub(/^ +/, "", r); printf "loader total %s, relocation %s", t, r }')"
-echo "peak memory (MB): first screen $(peak_memory Splash 4), home $(peak_memory 'Start Screen' 4), stage 8x8 $(choose_stage; peak_memory Level 6)"
-echo "still screen, share of one core (%): home $(still_share 'Start Screen' 2 10), stage 8x8 $(choose_stage; still_share Level 4 10)"
+echo "peak memory (MB): first screen $(peak_memory Splash 4), home $(peak_memory 'Start Screen' 4)," \
+  "map $(peak_memory 'Map System' 5), stage 8x8 $(choose_stage; peak_memory Level 6)"
+echo "still screen, share of one core (%): home $(still_share 'Start Screen' 2 10)," \
+  "map $(still_share 'Map System' 3 10), stage 8x8 $(choose_stage; still_share Level 4 10)"

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -59,6 +61,23 @@ struct GameFonts {
 
 std::mutex lookUpMutex;
 std::shared_future<GameFonts> lookUp;
+// The look-up's thread may open the game's fonts once the font library is up, and it is the only one
+// to touch that library until the look-up has ended.
+std::condition_variable freeTypeUp;
+bool mayOpen = false;
+std::map<std::string, TTF_Font*> warmed; // opened on that thread, waiting for a library to take them
+
+// Opens the file and has it shape a line once, the costly first time of a font, off the main thread.
+void WarmUp(const std::string& file) {
+    if (file.empty()) return;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
+    if (!font) return;
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, "주사위 공성전 0123456789", &w, &h);
+    std::lock_guard lock(lookUpMutex);
+    warmed[file] = font;
+}
 
 }  // namespace
 
@@ -66,8 +85,51 @@ void FontLibrary::LookUpInBackground() {
     std::lock_guard lock(lookUpMutex);
     if (lookUp.valid()) return;
     lookUp = std::async(std::launch::async, [] {
-                 return GameFonts{FindFile("", false), FindFile("", true)};
+                 GameFonts found{FindFile("", false), FindFile("", true)};
+                 bool open = false;
+                 {
+                     // no longer than the fonts take to find: a front-end that never says so is not waited for
+                     std::unique_lock wait(lookUpMutex);
+                     open = freeTypeUp.wait_for(wait, std::chrono::milliseconds(50), [] { return mayOpen; });
+                 }
+                 if (open) {
+                     WarmUp(found.regular);
+                     WarmUp(found.bold);
+                 }
+                 return found;
              }).share();
+}
+
+void FontLibrary::FreeTypeReady() {
+    {
+        std::lock_guard lock(lookUpMutex);
+        if (!lookUp.valid()) return;
+        mayOpen = true;
+    }
+    freeTypeUp.notify_all();
+}
+
+void FontLibrary::ReleaseFreeType() {
+    AwaitLookUp();
+    std::lock_guard lock(lookUpMutex);
+    for (auto& [file, font] : warmed) TTF_CloseFont(font);
+    warmed.clear();
+}
+
+TTF_Font* FontLibrary::TakeWarmed(const std::string& file) {
+    std::shared_future<GameFonts> early;
+    {
+        std::lock_guard lock(lookUpMutex);
+        early = lookUp;
+    }
+    if (!early.valid()) return nullptr;
+    early.wait(); // the fonts are the look-up thread's until it ends
+    std::lock_guard lock(lookUpMutex);
+    auto it = warmed.find(file);
+    if (it == warmed.end()) return nullptr;
+    TTF_Font* font = it->second;
+    warmed.erase(it);
+    return font;
 }
 
 void FontLibrary::AwaitLookUp() {
@@ -143,7 +205,12 @@ TTF_Font* FontLibrary::Get(const std::string& face, bool bold, int pixelSize) {
         return open.font;
     }
     if (failed_.count(resolved.file)) return nullptr;
-    TTF_Font* font = TTF_OpenFont(resolved.file.c_str(), pixelSize);
+    TTF_Font* font = resolved.syntheticBold ? nullptr : TakeWarmed(resolved.file);
+    if (font && TTF_SetFontSize(font, pixelSize) != 0) {
+        TTF_CloseFont(font);
+        font = nullptr;
+    }
+    if (!font) font = TTF_OpenFont(resolved.file.c_str(), pixelSize);
     if (!font) {
         failed_[resolved.file] = true;
         engine::Log::Warn("font: cannot open " + resolved.file + ": " + TTF_GetError());

@@ -30,6 +30,12 @@ public:
     static void LookUpInBackground();
     // Until that look-up has ended (nothing when none was started).
     static void AwaitLookUp();
+    // The font library is up (TTF_Init, main thread): the look-up may also open the game's fonts and use
+    // them once, so that the first texts need not. Nothing else may use the library until AwaitLookUp.
+    static void FreeTypeReady();
+    // Before the font library goes down: waits for the look-up and closes the fonts it opened that no
+    // library took.
+    static void ReleaseFreeType();
 
 private:
     struct Face {
@@ -37,6 +43,8 @@ private:
         bool syntheticBold = false;  // no bold file: let the rasteriser embolden
     };
     const Face& Resolve(const std::string& face, bool bold);
+    // A font of the file that the look-up opened, now this library's; null when there is none.
+    static TTF_Font* TakeWarmed(const std::string& file);
 
     std::map<std::pair<std::string, bool>, Face> faces_;
     struct Open {

@@ -1,5 +1,7 @@
 #include "app/window/Frontend.h"
 
+#include <thread>
+
 #include "app/ads/HouseAdOverlay.h"
 #include "app/audio/MixerAudioBackend.h"
 #include "app/render/FontLibrary.h"
@@ -29,17 +31,22 @@ std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size) {
     return MakeHeadlessHost(size);
 }
 
-int RunWindow(const AppOptions& options) {
-    window::StartupClock::Mark("set-up");
-    engine::Screen::width = LAYOUT_WIDTH;
-    engine::Screen::height = LAYOUT_HEIGHT;
+int RunWindow(const std::function<AppOptions()>& setUp) {
     render::FontLibrary::LookUpInBackground();
+    // the stores and the scenes are set up (a first run makes the save database) while SDL opens the
+    // display; nothing of the game is touched on this thread until they are
+    AppOptions options;
+    std::jthread setting([&] { options = setUp(); });
     window::SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window::StartupClock::Mark("SDL");
+    setting.join();
+    window::StartupClock::Mark("set-up");
     if (!session.Ok()) {
         engine::Log::Error("window: cannot start SDL: " + session.Error());
         return 2;
     }
-    window::StartupClock::Mark("SDL");
+    engine::Screen::width = LAYOUT_WIDTH;
+    engine::Screen::height = LAYOUT_HEIGHT;
     window::GameWindow gameWindow;
     std::string error;
     if (!gameWindow.Open("주사위 공성전", options.window, error)) {

@@ -1,5 +1,6 @@
 #pragma once
 // The SDL2 front-end: the window and its loop, and the hosts that scripts play in.
+#include <functional>
 #include <memory>
 
 #include "app/AppOptions.h"
@@ -10,5 +11,6 @@
 std::unique_ptr<script::ScriptHost> MakeHeadlessHost(WindowSize size = {});
 // A real window that shows the script as it plays, at the pace of a player.
 std::unique_ptr<script::ScriptHost> MakeWindowHost(WindowSize size = {});
-// The game in a window until it is closed; returns the exit status.
-int RunWindow(const AppOptions& options);
+// The game in a window until it is closed; returns the exit status. setUp prepares the game and gives
+// the options as the settings chose them; it runs on a thread of its own while SDL starts.
+int RunWindow(const std::function<AppOptions()>& setUp);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/render/FontLibrary.h"
+
 namespace window {
 
 SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
@@ -15,16 +17,19 @@ SdlSession::SdlSession(Uint32 subsystems) : subsystems_(subsystems) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // the font library first: the game's fonts can then be opened on another thread while SDL starts
+    if (TTF_Init() != 0) {
+        error_ = TTF_GetError();
+        subsystems_ = 0;
+        return;
+    }
+    ttf_ = true;
+    render::FontLibrary::FreeTypeReady();
     if (SDL_InitSubSystem(subsystems) != 0) {
         error_ = SDL_GetError();
         subsystems_ = 0;
         return;
     }
-    if (TTF_Init() != 0) {
-        error_ = TTF_GetError();
-        return;
-    }
-    ttf_ = true;
     ok_ = true;
 }
 
@@ -34,6 +39,7 @@ void SdlSession::KeepInputMethodOut() {
 }
 
 SdlSession::~SdlSession() {
+    render::FontLibrary::ReleaseFreeType(); // the look-up's thread may still be using it
     if (ttf_) TTF_Quit();
     if (subsystems_) SDL_QuitSubSystem(subsystems_);
 }

@@ -60,6 +60,32 @@ TEST_F(FontLibraryTest, OneOpenFontPerFileDrawsEverySizeAsAFreshOne) {
     EXPECT_NE(fonts.Get("", false, 40), first) << "another file is another font";
 }
 
+// In the window the look-up opens the game's fonts while SDL starts; the first library to want one takes
+// it, and it draws as one opened then would.
+TEST_F(FontLibraryTest, TheFontsOpenedAheadAreTakenAndDrawAsFreshOnes) {
+    render::FontLibrary::LookUpInBackground();
+    render::FontLibrary::FreeTypeReady();
+    render::FontLibrary::AwaitLookUp();
+    const std::string file = render::FontLibrary::FindFile("", false);
+    ASSERT_FALSE(file.empty());
+    render::FontLibrary fonts;
+    TTF_Font* font = fonts.Get("", false, 27);
+    ASSERT_NE(font, nullptr);
+    TTF_Font* fresh = TTF_OpenFont(file.c_str(), 27);
+    ASSERT_NE(fresh, nullptr);
+    TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, "공격력 12턴", {0, 0, 0, 255});
+    SDL_Surface* expected = TTF_RenderUTF8_Blended(fresh, "공격력 12턴", {0, 0, 0, 255});
+    ASSERT_TRUE(drawn && expected);
+    ASSERT_EQ(drawn->h * drawn->pitch, expected->h * expected->pitch);
+    EXPECT_EQ(std::memcmp(drawn->pixels, expected->pixels, size_t(drawn->h * drawn->pitch)), 0);
+    SDL_FreeSurface(drawn);
+    SDL_FreeSurface(expected);
+    TTF_CloseFont(fresh);
+    render::FontLibrary other;
+    EXPECT_NE(other.Get("", false, 27), font) << "each font opened ahead is taken once";
+}
+
 TEST_F(FontLibraryTest, ASettingChoosesTheFileAndAFaceWithoutHangulFallsBack) {
     std::string file = render::FontLibrary::FindFile("", false);
     ASSERT_FALSE(file.empty());
