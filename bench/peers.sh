@@ -4,11 +4,13 @@
 # by bench/first_frame.c, the same way for every program), peak memory (/usr/bin/time -v) and the
 # processor share of a still screen. Medians. A developer tool: it installs the peers with apt-get,
 # and CI does not run it.
-# usage: bench/peers.sh [BUILD_DIR] [ROUNDS]     (builds nothing)
+# usage: bench/peers.sh [BUILD_DIR] [ROUNDS] [OTHER_BUILD_DIR]     (builds nothing; another build of the
+# game, an older one say, runs in the same rounds as "dicesiege-other")
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-8}
+other=${3:+$(cd "$3" && pwd)}
 if [ -z "${DICESIEGE_PEERS_INNER:-}" ]; then
   need=()
   for p in blockattack ltris sgt-puzzles time xvfb xauth libx11-dev; do
@@ -31,15 +33,18 @@ mkdir -p "$HOME"
 data=$work/data
 hz=$(getconf CLK_TCK)
 
-names=(dicesiege ltris blockattack sgt-flip)
+names=(dicesiege ${other:+dicesiege-other} ltris blockattack sgt-flip)
 command_of() {
   case $1 in
     dicesiege) echo "$build/dicesiege --data-dir $data" ;;
+    dicesiege-other) echo "$other/dicesiege --data-dir $data-other" ;;
     ltris) echo /usr/games/ltris ;;
     blockattack) echo /usr/games/blockattack ;;
     sgt-flip) echo /usr/games/sgt-flip ;;
   esac
 }
+
+for name in "${names[@]}"; do : > "$work/first.$name"; : > "$work/memory.$name"; : > "$work/still.$name"; done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -72,11 +77,15 @@ for round in 1 2; do
   for name in "${names[@]}"; do still_share "$name" >> "$work/still.$name"; done
 done
 
-printf '%-12s %16s %16s %16s\n' program "first frame ms" "peak memory MB" "still screen %"
+printf '%-16s %16s %16s %16s\n' program "first frame ms" "peak memory MB" "still screen %"
 for name in "${names[@]}"; do
-  printf '%-12s %16s %16s %16s\n' "$name" "$(median < "$work/first.$name")" "$(median < "$work/memory.$name")" \
+  printf '%-16s %16s %16s %16s\n' "$name" "$(median < "$work/first.$name")" "$(median < "$work/memory.$name")" \
     "$(median < "$work/still.$name")"
 done
-ltris_first=$(median < "$work/first.ltris") ltris_memory=$(median < "$work/memory.ltris")
-echo "dicesiege / ltris: first frame $(awk -v a="$(median < "$work/first.dicesiege")" -v b="$ltris_first" 'BEGIN { printf "%.2f", a / b }')," \
-  "peak memory $(awk -v a="$(median < "$work/memory.dicesiege")" -v b="$ltris_memory" 'BEGIN { printf "%.2f", a / b }')"
+ltris_first=$(median < "$work/first.ltris") ltris_memory=$(median < "$work/memory.ltris") ltris_still=$(median < "$work/still.ltris")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+for name in dicesiege ${other:+dicesiege-other}; do
+  echo "$name / ltris: first frame $(ratio "$(median < "$work/first.$name")" "$ltris_first")," \
+    "peak memory $(ratio "$(median < "$work/memory.$name")" "$ltris_memory")," \
+    "still screen $(ratio "$(median < "$work/still.$name")" "$ltris_still")"
+done
