@@ -4,14 +4,14 @@
 #include "progress/ProgressLinks.h"
 #include "scenes/Scenes.h"
 #include "shops/ShopsLinks.h"
-#include "special/SpecialLinks.h"
+#include "special/LandKindLinks.h"
 #include "tutorial/TutorialLinks.h"
 
 void LinkGame() {
     LinkAudio();
     LinkEconomy();
     LinkProgress();
-    LinkSpecial();
+    LinkLandKinds();
     LinkShops();
     LinkTutorial();
     LinkHud();

@@ -14,13 +14,13 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "special/ItemSlotPanel.h"
-#include "special/SpecialNames.h"
+#include "special/LandKindNames.h"
 #include "special/SpeicalBlockController.h"
 
 namespace {
 
 using Type = Constants::BLOCK_TYPE;
-using Object = SpecialNames::OBJECT;
+using Object = LandKindNames::OBJECT;
 
 constexpr int HAND_SIZE = 6;
 constexpr int ICON_CHILD = 1;

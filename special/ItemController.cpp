@@ -18,7 +18,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tween.h"
 #include "progress/StorageController.h"
-#include "special/SpecialNames.h"
+#include "special/LandKindNames.h"
 
 namespace {
 
@@ -121,11 +121,11 @@ void ItemController::Arm(std::string_view type) {
         character->sprite = goldMine ? goldMineIllust : explosiveWarehouseIllust;
     if (engine::GameObject* guide = itemGuideCanvas.Get()) guide->SetActive(true);
     if (engine::Text* title = guideTitle.Get())
-        title->text = std::string(goldMine ? SpecialNames::TEXT::GOLD_MINE_GUIDE_TITLE
-                                           : SpecialNames::TEXT::EXPLOSIVE_WAREHOUSE_GUIDE_TITLE);
+        title->text = std::string(goldMine ? LandKindNames::TEXT::GOLD_MINE_GUIDE_TITLE
+                                           : LandKindNames::TEXT::EXPLOSIVE_WAREHOUSE_GUIDE_TITLE);
     if (engine::Text* description = guideDescription.Get())
-        description->text = std::string(goldMine ? SpecialNames::TEXT::GOLD_MINE_GUIDE_DESC
-                                                 : SpecialNames::TEXT::EXPLOSIVE_WAREHOUSE_GUIDE_DESC);
+        description->text = std::string(goldMine ? LandKindNames::TEXT::GOLD_MINE_GUIDE_DESC
+                                                 : LandKindNames::TEXT::EXPLOSIVE_WAREHOUSE_GUIDE_DESC);
     if (BlockController* board = blockController.Get()) board->ToggleBounceClickableBlocks(true, type);
     onClickedType = std::string(type);
 }
@@ -245,7 +245,7 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
         dynamite->gameObject->SetActive(true);
     }
     if (engine::Animator* animator = effect.dynamiteAnimator.Get())
-        animator->SetTrigger(std::string(SpecialNames::ANIMATOR_PARAMETER::START));
+        animator->SetTrigger(std::string(LandKindNames::ANIMATOR_PARAMETER::START));
 
     engine::Ref<ItemController> self = SelfRef(this);
     engine::Sequence blast = engine::Tweens::NewSequence(owner->Id());
@@ -255,7 +255,7 @@ void ItemController::EffectExplosiveWarehouse(Block& targetBlock) {
         const ExplosiveWarehouseEffect& e = items->explosiveWarehouseEffect;
         if (engine::Image* d = e.dynamiteImage.Get()) d->gameObject->SetActive(false);
         if (engine::Animator* a = e.dynamiteAnimator.Get())
-            a->ResetTrigger(std::string(SpecialNames::ANIMATOR_PARAMETER::START));
+            a->ResetTrigger(std::string(LandKindNames::ANIMATOR_PARAMETER::START));
         if (engine::Image* x = e.smogX.Get())
             x->transform().SetPosition({centre.x, chosen.y, x->transform().Position().z});
         if (engine::Image* y = e.smogY.Get())

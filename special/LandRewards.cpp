@@ -17,12 +17,12 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "special/DicePowerItems.h"
-#include "special/SpecialNames.h"
+#include "special/LandKindNames.h"
 
 namespace {
 
 using Type = Constants::BLOCK_TYPE;
-using Object = SpecialNames::OBJECT;
+using Object = LandKindNames::OBJECT;
 
 constexpr float POP_SECONDS = 0.1f;
 constexpr float POP_SCALE = 0.4f;

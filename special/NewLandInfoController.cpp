@@ -6,7 +6,7 @@
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "special/LandInfo.h"
-#include "special/SpecialNames.h"
+#include "special/LandKindNames.h"
 
 [[maybe_unused]] static const bool newLandInfoStaticsRegistered =
     engine::StaticState::Register(&NewLandInfoController::ResetStatics);
@@ -26,8 +26,8 @@ void NewLandInfoController::ToggleNewLandInfoCanvas(bool isShow) {
     SetInfoType();
     gameObject->SetActive(isShow);
     if (isShow)
-        engine::Services::Analytics().Log(SpecialNames::ANALYTICS_EVENT::NEW_LAND,
-                                          {{std::string(SpecialNames::ANALYTICS_EVENT::LAND_TYPE_PARAM), newLandType}});
+        engine::Services::Analytics().Log(LandKindNames::ANALYTICS_EVENT::NEW_LAND,
+                                          {{std::string(LandKindNames::ANALYTICS_EVENT::LAND_TYPE_PARAM), newLandType}});
     engine::Transform* panel = transform().GetChild(0);
     if (!panel) return;
     // a card shown and closed in quick turns ends where its last toggle sends it

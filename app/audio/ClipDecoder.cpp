@@ -74,10 +74,10 @@ bool ReadOgg(const std::filesystem::path& file, Planar& out, std::string& error)
 }
 
 bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &format, &data, &bytes)) {
         error = std::string("not a WAV file: ") + SDL_GetError();
         return false;
     }
@@ -88,7 +88,7 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
     }
     SDL_AudioCVT cvt;
     bool ok =
-        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels, spec.freq) >= 0;
+        SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, format.channels, format.freq) >= 0;
     std::vector<Uint8> buffer(size_t(bytes) * size_t(std::max(1, ok ? cvt.len_mult : 1)));
     std::memcpy(buffer.data(), data, bytes);
     SDL_FreeWAV(data);
@@ -103,8 +103,8 @@ bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error)
         return false;
     }
     const auto* samples = reinterpret_cast<const float*>(buffer.data());
-    size_t channels = spec.channels, frames = bytes / sizeof(float) / channels;
-    out.rate = spec.freq;
+    size_t channels = format.channels, frames = bytes / sizeof(float) / channels;
+    out.rate = format.freq;
     out.channels.assign(channels, std::vector<float>(frames));
     for (size_t f = 0; f < frames; ++f)
         for (size_t c = 0; c < channels; ++c) out.channels[c][f] = samples[f * channels + c];

@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "special/PowerUpBodyController.h"
 #include "special/PowerUpController.h"
-#include "tests/special/SpecialTestKit.h"
+#include "tests/special/LandKindTestKit.h"
 
 class DicePowerItemsTest : public SpecialTest {
 protected:

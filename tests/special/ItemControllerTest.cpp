@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/services/Log.h"
 #include "economy/ProductController.h"
-#include "tests/special/SpecialTestKit.h"
+#include "tests/special/LandKindTestKit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "special/LandInfo.h"
 #include "special/LandTooltip.h"
 #include "special/NewLandInfoController.h"
-#include "tests/special/SpecialTestKit.h"
+#include "tests/special/LandKindTestKit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "audio/CameraShaker.h"
 #include "special/LandRewards.h"
-#include "tests/special/SpecialTestKit.h"
+#include "tests/special/LandKindTestKit.h"
 
 namespace {
 

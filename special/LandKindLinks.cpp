@@ -1,4 +1,4 @@
-#include "special/SpecialLinks.h"
+#include "special/LandKindLinks.h"
 
 #include "core/Block.h"
 #include "core/ControllerManager.h"
@@ -9,7 +9,7 @@
 #include "special/NewLandInfoController.h"
 #include "special/SpeicalBlockController.h"
 
-void LinkSpecial() {
+void LinkLandKinds() {
     ControllerManager::SetSlotFiller(ControllerManager::Slot::SPEICAL_BLOCK_CONTROLLER,
                                      ControllerManager::FillerOf<&ControllerManager::speicalBlockController>());
     ControllerManager::SetSlotFiller(ControllerManager::Slot::ITEM_CONTROLLER,

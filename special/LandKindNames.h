@@ -2,7 +2,7 @@
 // Names of the scene objects and texts the special lands and items look up or show.
 #include <string_view>
 
-struct SpecialNames {
+struct LandKindNames {
     struct OBJECT {
         static constexpr std::string_view MINE_IMAGE = "Mine Image";
         static constexpr std::string_view GOLD_TEXT = "Gold Text";
