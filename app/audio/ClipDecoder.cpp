@@ -73,6 +73,43 @@ bool ReadOgg(const std::filesystem::path& file, Planar& out, std::string& error)
     return n == 0;
 }
 
+// An Ogg file already at the mixer's rate goes straight into 16-bit samples, a block at a time, without
+// the whole clip in floats beside it; other rates need the whole clip to resample.
+bool DecodeOggAtRate(const std::filesystem::path& file, int rate, Clip& out, std::string& error, bool& other) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) {
+        error = "not an Ogg Vorbis file";
+        return false;
+    }
+    vorbis_info* info = ov_info(&vf, -1);
+    other = info->rate != rate;
+    if (other || info->channels < 1) {
+        ov_clear(&vf);
+        return false;
+    }
+    const size_t channels = size_t(std::min(info->channels, 2));
+    out.channels = int(channels);
+    out.samples.clear();
+    if (ov_seekable(&vf)) out.samples.reserve(size_t(std::max<ogg_int64_t>(0, ov_pcm_total(&vf, -1))) * channels);
+    float** pcm = nullptr;
+    int section = 0;
+    long n;
+    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
+        for (long f = 0; f < n; ++f)
+            for (size_t c = 0; c < channels; ++c) out.samples.push_back(ToS16(pcm[c][f]));
+    ov_clear(&vf);
+    if (n < 0) {
+        error = "damaged Ogg Vorbis data";
+        return false;
+    }
+    if (out.samples.empty()) {
+        error = "no samples";
+        return false;
+    }
+    out.samples.shrink_to_fit();
+    return true;
+}
+
 bool ReadWav(const std::filesystem::path& file, Planar& out, std::string& error) {
     SDL_AudioSpec format;
     Uint8* data = nullptr;
@@ -122,6 +159,11 @@ bool ReadSamples(const std::filesystem::path& file, Planar& out, std::string& er
 }
 
 bool DecodeClip(const std::filesystem::path& file, int rate, Clip& out, std::string& error) {
+    if (file.extension() == ".ogg") {
+        bool otherRate = false;
+        if (DecodeOggAtRate(file, rate, out, error, otherRate)) return true;
+        if (!otherRate) return false;
+    }
     Planar samples;
     return ReadSamples(file, samples, error) && ToClip(samples, rate, out, error);
 }

@@ -21,8 +21,9 @@ ClipLibrary::~ClipLibrary() {
     if (worker_.joinable()) worker_.join();
 }
 
-void ClipLibrary::Start(int rate) {
+void ClipLibrary::Start(int rate, Decoded decoded) {
     rate_ = rate;
+    decoded_ = std::move(decoded);
     std::error_code ec;
     std::vector<std::pair<std::uintmax_t, std::string>> eager;
     {
@@ -91,12 +92,37 @@ void ClipLibrary::Work() {
         auto decoded = std::make_shared<Clip>();
         std::string error;
         bool ok = DecodeClip(file, rate_, *decoded, error);
+        if (!ok) decoded.reset();
+        std::vector<std::shared_ptr<const Clip>> released;
         lock.lock();
-        working_ = false;
         Entry& entry = entries_[clip];
         entry.state = ok ? State::Done : State::Failed;
-        if (ok) entry.clip = std::move(decoded);
+        entry.clip = decoded;
         entry.error = std::move(error);
+        LetGoOfOldClips(released);
+        // the voices waiting for it hear of it only once Find gives it too, so that none is missed
+        lock.unlock();
+        if (decoded_) decoded_(clip, decoded);
+        decoded.reset();
+        released.clear();
+        lock.lock();
+        working_ = false;
+    }
+}
+
+void ClipLibrary::LetGoOfOldClips(std::vector<std::shared_ptr<const Clip>>& released) {
+    auto bytes = [](const Entry& entry) { return entry.clip ? entry.clip->samples.size() * sizeof(Sint16) : 0; };
+    size_t kept = 0;
+    for (const auto& [name, entry] : entries_) kept += bytes(entry);
+    while (kept > KEPT_BYTES) {
+        Entry* oldest = nullptr;
+        for (auto& [name, entry] : entries_)
+            if (entry.state == State::Done && entry.clip && (!oldest || entry.lastAsked < oldest->lastAsked))
+                oldest = &entry;
+        if (!oldest) return;
+        kept -= bytes(*oldest);
+        released.push_back(std::move(oldest->clip));
+        oldest->state = State::Known;
     }
 }
 
@@ -110,6 +136,7 @@ ClipLibrary::Status ClipLibrary::Find(const std::string& clip, std::shared_ptr<c
         return Status::Missing;
     }
     Entry& entry = it->second;
+    entry.lastAsked = ++asked_;
     switch (entry.state) {
         case State::Known:
             entry.state = State::Queued;

@@ -9,15 +9,46 @@ constexpr float FADE_STEP = 1.0f / (float(Mixer::RATE) * float(Mixer::FADE_MS) /
 float Volume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 } // namespace
 
+Mixer::Effect* Mixer::FreeVoice() {
+    for (Effect& effect : effects_)
+        if (effect.voice == 0) return &effect;
+    return nullptr;
+}
+
 bool Mixer::PlayEffect(int voice, std::shared_ptr<const Clip> clip, float volume) {
     if (voice == 0 || !clip || clip->Frames() == 0) return false;
+    std::shared_ptr<const Clip> before; // the clip the voice last played, freed after the lock
     std::lock_guard lock(mutex_);
-    for (Effect& effect : effects_)
-        if (effect.voice == 0) {
-            effect = {voice, std::move(clip), 0, Volume(volume)};
-            return true;
-        }
-    return false;
+    Effect* effect = FreeVoice();
+    if (!effect) return false;
+    before = std::move(effect->clip);
+    *effect = {voice, std::move(clip), {}, 0, Volume(volume)};
+    return true;
+}
+
+bool Mixer::AwaitClip(int voice, const std::string& clip, float volume) {
+    if (voice == 0 || clip.empty()) return false;
+    std::shared_ptr<const Clip> before;
+    std::lock_guard lock(mutex_);
+    Effect* effect = FreeVoice();
+    if (!effect) return false;
+    before = std::move(effect->clip);
+    *effect = {voice, nullptr, clip, 0, Volume(volume)};
+    return true;
+}
+
+void Mixer::ClipReady(const std::string& clip, const std::shared_ptr<const Clip>& decoded) {
+    bool playable = decoded && decoded->Frames() > 0;
+    std::lock_guard lock(mutex_);
+    for (Effect& effect : effects_) {
+        if (effect.voice == 0 || effect.clip || effect.awaited != clip) continue;
+        effect.awaited.clear();
+        effect.at = 0;
+        if (playable)
+            effect.clip = decoded;
+        else
+            effect.voice = 0;
+    }
 }
 
 void Mixer::StopEffect(int voice) {
@@ -142,7 +173,7 @@ void Mixer::Mix(float* out, int frames) {
     {
         std::lock_guard lock(mutex_);
         for (Effect& effect : effects_)
-            if (effect.voice != 0) MixEffect(effect, out, frames);
+            if (effect.voice != 0 && effect.clip) MixEffect(effect, out, frames);
         for (Music& music : music_) MixMusic(music, out, frames);
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -4,6 +4,7 @@
 // in over the one going. Everything else talks to it from the main thread.
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/audio/ClipDecoder.h"
@@ -21,6 +22,12 @@ public:
 
     // Starts clip on the given voice number; false when every effect voice is busy.
     bool PlayEffect(int voice, std::shared_ptr<const Clip> clip, float volume);
+    // Takes a voice for a clip still being decoded: it counts as playing, and starts when ClipReady
+    // brings the clip; false when every effect voice is busy.
+    bool AwaitClip(int voice, const std::string& clip, float volume);
+    // Any thread: the voices waiting for the clip start it from its beginning, or end when it is null or
+    // empty (it could not be read).
+    void ClipReady(const std::string& clip, const std::shared_ptr<const Clip>& decoded);
     void StopEffect(int voice);
     [[nodiscard]] bool EffectPlaying(int voice) const;
     void SetEffectVolume(int voice, float volume);
@@ -42,10 +49,12 @@ public:
 private:
     struct Effect {
         int voice = 0; // 0: free
-        std::shared_ptr<const Clip> clip;
-        size_t at = 0; // next frame
+        std::shared_ptr<const Clip> clip; // null while awaited
+        std::string awaited;              // the clip's name while it is being decoded
+        size_t at = 0;                    // next frame
         float volume = 1;
     };
+    Effect* FreeVoice(); // under the lock
     struct Music {
         std::shared_ptr<MusicStream> stream;
         float volume = 1;

@@ -81,7 +81,9 @@ void MixerAudioBackend::Poll() {
 void MixerAudioBackend::TakeDevice() {
     state_ = State::Ready;
     clips_ = std::make_unique<ClipLibrary>(soundDir_);
-    clips_->Start(Mixer::RATE);
+    clips_->Start(Mixer::RATE, [this](const std::string& clip, const std::shared_ptr<const Clip>& decoded) {
+        mixer_.ClipReady(clip, decoded);
+    });
     if (musicVoice_) StartMusic();
     SDL_PauseAudioDevice(device_, 0);
 }
@@ -123,8 +125,18 @@ int MixerAudioBackend::Play(const std::string& clip, bool loop, float volume) {
     }
     if (state_ != State::Ready) return voice;
     std::shared_ptr<const Clip> decoded;
-    // an effect asked for before its clip is decoded (only in the first moments) is not heard
-    if (clips_->Find(clip, decoded) == ClipLibrary::Status::Ready) mixer_.PlayEffect(voice, std::move(decoded), volume);
+    switch (clips_->Find(clip, decoded)) {
+        case ClipLibrary::Status::Ready:
+            mixer_.PlayEffect(voice, std::move(decoded), volume);
+            break;
+        case ClipLibrary::Status::Pending:
+            // heard as soon as it is decoded; asked again in case that happened before the voice waited
+            if (mixer_.AwaitClip(voice, clip, volume) && clips_->Find(clip, decoded) != ClipLibrary::Status::Pending)
+                mixer_.ClipReady(clip, decoded);
+            break;
+        case ClipLibrary::Status::Missing:
+            break;
+    }
     return voice;
 }
 

@@ -11,7 +11,6 @@ constexpr int CHUNK_FRAMES = 4096;
 
 MusicStream::MusicStream(std::filesystem::path file, int rate)
     : file_(std::move(file)), rate_(rate), capacity_(size_t(std::ceil(AHEAD_SECONDS * rate))) {
-    ring_.assign(capacity_ * 2, 0.0f);
     input_.assign(2, 0.0f); // the music begins at rest: silence before its first frame
 }
 
@@ -49,6 +48,8 @@ bool MusicStream::Open() {
         Fail("no samples");
         return false;
     }
+    ringChannels_ = fileChannels_ > 1 ? 2 : 1;
+    ring_.assign(capacity_ * ringChannels_, 0.0f);
     return true;
 }
 
@@ -114,14 +115,13 @@ void MusicStream::Fill() {
             continue;
         }
         float t = float(position_ - double(i));
-        float* out = &ring_[at * 2];
+        float* out = &ring_[at * ringChannels_];
         if (++at == capacity_) at = 0;
         if (fileRate_ == rate_) {
             // the file's own rate: the samples pass as they are
-            out[0] = input_[i * 2];
-            out[1] = input_[i * 2 + 1];
+            for (size_t c = 0; c < ringChannels_; ++c) out[c] = input_[i * 2 + c];
         } else {
-            for (size_t c = 0; c < 2; ++c) {
+            for (size_t c = 0; c < ringChannels_; ++c) {
                 float p0 = input_[(i - 1) * 2 + c], p1 = input_[i * 2 + c], p2 = input_[(i + 1) * 2 + c],
                       p3 = input_[(i + 2) * 2 + c];
                 // Catmull-Rom
@@ -146,10 +146,15 @@ int MusicStream::Read(float* out, int frames) {
     const uint64_t read = read_.load(std::memory_order_relaxed); // only this side writes it
     const uint64_t held = written_.load(std::memory_order_acquire) - read;
     const size_t n = size_t(std::min<uint64_t>(held, uint64_t(std::max(frames, 0))));
+    if (n == 0) return 0; // the ring may not be made yet
     // at most two runs: to the ring's end, then from its start
     const size_t at = size_t(read % capacity_), first = std::min(n, capacity_ - at);
-    std::copy_n(&ring_[at * 2], first * 2, out);
-    std::copy_n(&ring_[0], (n - first) * 2, out + first * 2);
+    if (ringChannels_ == 2) {
+        std::copy_n(&ring_[at * 2], first * 2, out);
+        std::copy_n(&ring_[0], (n - first) * 2, out + first * 2);
+    } else {
+        for (size_t f = 0; f < n; ++f) out[f * 2] = out[f * 2 + 1] = ring_[(at + f) % capacity_];
+    }
     read_.store(read + uint64_t(n), std::memory_order_release);
     return int(n);
 }

@@ -66,9 +66,11 @@ private:
     double position_ = 1;
     std::string error_;
 
-    // the ring, one writer (the worker) and one reader (the sound thread)
-    std::vector<float> ring_; // stereo frames
-    size_t capacity_ = 0;     // frames
+    // the ring, one writer (the worker) and one reader (the sound thread); made by the first Fill, and
+    // read only once written_ says so
+    std::vector<float> ring_; // frames of ringChannels_ samples: a mono file is kept once, heard on both sides
+    size_t ringChannels_ = 2;
+    size_t capacity_ = 0; // frames
     std::atomic<uint64_t> written_{0};
     std::atomic<uint64_t> read_{0};
     std::atomic<bool> started_{false};

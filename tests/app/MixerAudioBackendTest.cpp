@@ -247,14 +247,57 @@ TEST_P(MixerAudioBackendNoDeviceTest, OneLineSaysSoundIsOff) {
     }
 }
 
+// Decoded at once (a short file) or when first asked for (a longer one).
 TEST_F(MixerAudioBackendTest, ADamagedFileIsSilentAndLoggedOnce) {
-    sounds.Write("rewardMine.ogg", "OggS but not really");
+    for (size_t bytes : {size_t(20), size_t(audio::ClipLibrary::EAGER_BYTES * 2)}) {
+        engine::Log::ClearCapture();
+        sounds.Write("rewardMine.ogg", "OggS but not really" + std::string(bytes - 19, '\0'));
+        auto mixer = OpenMixer();
+        ASSERT_TRUE(mixer);
+        int first = mixer->Play("rewardMine", false, 1);
+        mixer->WaitForClips();
+        mixer->Play("rewardMine", false, 1);
+        EXPECT_FALSE(mixer->IsPlaying(first)) << bytes;
+        EXPECT_EQ(Mentions("cannot read"), 1) << bytes;
+    }
+}
+
+// A clip that is not decoded yet is heard as soon as it is, rather than lost, and then ends with its samples.
+TEST_F(MixerAudioBackendTest, AClipAskedForBeforeItIsDecodedIsHeardOnceItIs) {
+    WriteTone(sounds.Path() / "getNewDice.wav", 0.3f);
+    ASSERT_GT(std::filesystem::file_size(sounds.Path() / "getNewDice.wav"), audio::ClipLibrary::EAGER_BYTES);
     auto mixer = OpenMixer();
     ASSERT_TRUE(mixer);
-    int first = mixer->Play("rewardMine", false, 1);
-    mixer->Play("rewardMine", false, 1);
-    EXPECT_FALSE(mixer->IsPlaying(first));
-    EXPECT_EQ(Mentions("cannot read"), 1);
+    int dice = mixer->Play("getNewDice", false, 1);
+    EXPECT_TRUE(mixer->IsPlaying(dice));
+    mixer->WaitForClips();
+    EXPECT_TRUE(mixer->IsPlaying(dice));
+    for (int frame = 0; frame < 200 && mixer->IsPlaying(dice); ++frame) SDL_Delay(10);
+    EXPECT_FALSE(mixer->IsPlaying(dice)) << "played through to its end";
+}
+
+// Only so many decoded samples are kept: the clip asked for least recently is let go and decoded again
+// when next asked for, while one still playing keeps its samples.
+TEST_F(MixerAudioBackendTest, OnlySoManyClipsStayDecoded) {
+    // a second at 22 kHz: 88 kB at the mixer's rate
+    const size_t clipBytes = 2 * 44100, clips = audio::ClipLibrary::KEPT_BYTES / clipBytes + 2;
+    for (size_t i = 0; i < clips; ++i) WriteTone(sounds.Path() / ("tone" + std::to_string(i) + ".wav"), 1);
+    audio::ClipLibrary library(sounds.Path());
+    library.Start(44100);
+    std::shared_ptr<const audio::Clip> held, clip;
+    for (size_t i = 0; i < clips; ++i) {
+        std::string name = "tone" + std::to_string(i);
+        EXPECT_EQ(library.Find(name, clip), audio::ClipLibrary::Status::Pending) << name;
+        library.WaitIdle();
+        ASSERT_EQ(library.Find(name, clip), audio::ClipLibrary::Status::Ready) << name;
+        ASSERT_EQ(clip->samples.size() * sizeof(Sint16), clipBytes);
+        if (i == 1) held = clip;
+    }
+    EXPECT_EQ(library.Find("tone0", clip), audio::ClipLibrary::Status::Pending) << "the oldest is decoded again";
+    EXPECT_EQ(library.Find("tone" + std::to_string(clips - 1), clip), audio::ClipLibrary::Status::Ready);
+    EXPECT_EQ(held->Frames(), 44100u) << "a clip let go of while held keeps its samples";
+    library.WaitIdle();
+    EXPECT_EQ(library.Find("tone0", clip), audio::ClipLibrary::Status::Ready);
 }
 
 TEST_F(MixerAudioBackendTest, DamagedMusicIsSilentAndLoggedOnce) {

@@ -24,24 +24,27 @@ soundgen::Samples Tone(int rate, double seconds) {
     return samples;
 }
 
-// A mono 16-bit WAV that holds one value all through.
-void WriteFlatWav(const std::filesystem::path& file, int16_t value, int frames) {
+// A 16-bit WAV that holds one value all through on each side (one value: mono).
+void WriteFlatWav(const std::filesystem::path& file, std::vector<int16_t> sides, int frames) {
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
+    const auto channels = uint16_t(sides.size());
+    const uint32_t bytes = uint32_t(frames) * 2 * channels;
     std::ofstream o(file, std::ios::binary);
     o.write("RIFF", 4);
-    u32(o, 36 + uint32_t(frames) * 2);
+    u32(o, 36 + bytes);
     o.write("WAVEfmt ", 8);
     u32(o, 16);
     u16(o, 1);
-    u16(o, 1);
+    u16(o, channels);
     u32(o, Mixer::RATE);
-    u32(o, Mixer::RATE * 2);
-    u16(o, 2);
+    u32(o, Mixer::RATE * 2 * channels);
+    u16(o, uint16_t(2 * channels));
     u16(o, 16);
     o.write("data", 4);
-    u32(o, uint32_t(frames) * 2);
-    for (int i = 0; i < frames; ++i) u16(o, uint16_t(value));
+    u32(o, bytes);
+    for (int i = 0; i < frames; ++i)
+        for (int16_t value : sides) u16(o, uint16_t(value));
 }
 
 // Everything the stream gives for frames frames, fed as the worker feeds it.
@@ -107,6 +110,18 @@ TEST_F(MusicStreamTest, AnotherRateKeepsTheLoopLengthAndASmoothJoin) {
     EXPECT_LE(atJoin, steepest * 1.5f + 1e-3f);
 }
 
+// A stereo file keeps its two sides apart, round the ring and across its end.
+TEST_F(MusicStreamTest, AStereoFileKeepsItsSides) {
+    WriteFlatWav(folder.Path() / "wide.wav", {8192, -16384}, 1000);
+    MusicStream stream(folder.Path() / "wide.wav", Mixer::RATE);
+    std::vector<float> heard = ReadAll(stream, size_t(std::ceil(MusicStream::AHEAD_SECONDS * Mixer::RATE)) * 3);
+    ASSERT_FALSE(heard.empty());
+    for (size_t f = 0; f < heard.size() / 2; ++f) {
+        ASSERT_EQ(heard[f * 2], 0.25f) << "frame " << f;
+        ASSERT_EQ(heard[f * 2 + 1], -0.5f) << "frame " << f;
+    }
+}
+
 // The worker decodes on its own thread while the sound thread reads: what is heard is still the file, in order.
 TEST_F(MusicStreamTest, AWorkerKeepsItAheadOfTheSoundThread) {
     soundgen::Samples once = WriteOgg("loop.ogg", Mixer::RATE, 0.4);
@@ -134,7 +149,7 @@ TEST_F(MusicStreamTest, AWorkerKeepsItAheadOfTheSoundThread) {
 TEST_F(MusicStreamTest, AFileThatCannotBeReadFailsWithTheReason) {
     folder.Write("broken.ogg", "OggS but not really");
     folder.Write("tune.mp3", "ID3");
-    WriteFlatWav(folder.Path() / "empty.wav", 0, 0);
+    WriteFlatWav(folder.Path() / "empty.wav", {0}, 0);
     const struct {
         const char* file;
         const char* reason;
@@ -161,7 +176,7 @@ protected:
     }
     // A music stream of one value all through, its first samples in.
     std::shared_ptr<MusicStream> FlatMusic(const std::string& name, int16_t value) {
-        WriteFlatWav(folder.Path() / name, value, Mixer::RATE);
+        WriteFlatWav(folder.Path() / name, {value}, Mixer::RATE);
         auto stream = std::make_shared<MusicStream>(folder.Path() / name, Mixer::RATE);
         stream->Fill();
         return stream;
@@ -243,9 +258,38 @@ TEST_F(MixerTest, NewMusicComesInOverTheOldAndAThirdTakesThePlaceOfTheQuieterGoi
     EXPECT_EQ(mixer.MusicFades().size(), 1u);
 }
 
+// A voice taken for a clip still being decoded is silent until the clip comes, then plays it from its
+// start; a clip that cannot be read, or a stop meanwhile, frees the voice.
+TEST_F(MixerTest, AVoiceAwaitingItsClipStartsWhenItComes) {
+    ASSERT_TRUE(mixer.AwaitClip(1, "hit", 1));
+    ASSERT_TRUE(mixer.AwaitClip(2, "hit", 0.5f));
+    ASSERT_TRUE(mixer.AwaitClip(3, "broken", 1));
+    ASSERT_TRUE(mixer.AwaitClip(4, "stopped", 1));
+    for (int voice : {1, 2, 3, 4}) EXPECT_TRUE(mixer.EffectPlaying(voice)) << voice;
+    EXPECT_EQ(Mix(10)[0], 0.0f);
+
+    mixer.StopEffect(4);
+    mixer.ClipReady("stopped", Flat(8192, 100));
+    mixer.ClipReady("other", Flat(8192, 100));
+    EXPECT_EQ(Mix(10)[0], 0.0f) << "only its own clip starts a voice, and not once stopped";
+    mixer.ClipReady("broken", nullptr);
+    EXPECT_FALSE(mixer.EffectPlaying(3));
+
+    mixer.ClipReady("hit", Flat(8192, 100));
+    std::vector<float> out = Mix(200);
+    EXPECT_FLOAT_EQ(out[0], 0.25f + 0.125f) << "both voices, each at its volume";
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.375f) << "from the clip's start";
+    EXPECT_EQ(out[2 * 100], 0.0f);
+    EXPECT_FALSE(mixer.EffectPlaying(1));
+    EXPECT_FALSE(mixer.EffectPlaying(4));
+
+    for (int voice = 1; voice <= Mixer::EFFECT_VOICES; ++voice) ASSERT_TRUE(mixer.AwaitClip(voice, "hit", 1));
+    EXPECT_FALSE(mixer.AwaitClip(99, "hit", 1)) << "an awaited clip holds its voice";
+}
+
 // The fade of a stream whose first samples are not in yet waits for them.
 TEST_F(MixerTest, AFadeWaitsForTheFirstSamples) {
-    WriteFlatWav(folder.Path() / "late.wav", 16384, Mixer::RATE);
+    WriteFlatWav(folder.Path() / "late.wav", {16384}, Mixer::RATE);
     auto late = std::make_shared<MusicStream>(folder.Path() / "late.wav", Mixer::RATE);
     mixer.StartMusic(late, 1);
     EXPECT_EQ(Mix(FADE_FRAMES * 2)[2 * FADE_FRAMES], 0.0f);
