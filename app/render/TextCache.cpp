@@ -15,6 +15,7 @@ std::atomic<long long> rasterisations{0};
 constexpr float SCALE_TOLERANCE = 0.06f;      // a raster this close in size is drawn scaled instead
 constexpr unsigned long long KEEP_FRAMES = 300;  // drawn frames an unused raster survives
 constexpr size_t BYTE_BUDGET = 16u << 20;
+constexpr unsigned long long PASSED_FRAMES = 2; // drawn frames a raster of a text at another scale survives
 
 enum class Column { Left, Center, Right };
 
@@ -101,6 +102,7 @@ void TextCache::Clear() {
         for (auto& r : list)
             if (r.texture) SDL_DestroyTexture(r.texture);
     rasters_.clear();
+    rescaled_.clear();
     bytes_ = 0;
 }
 
@@ -114,7 +116,8 @@ size_t TextCache::Count() const {
 
 const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float scale) {
     if (text.text.empty() || scale <= 0 || text.fontSize <= 0) return nullptr;
-    auto& list = rasters_[KeyOf(text, boxWidth)];
+    std::string key = KeyOf(text, boxWidth);
+    auto& list = rasters_[key];
     for (auto& r : list) {
         if (std::abs(r.scale - scale) <= SCALE_TOLERANCE * scale) {
             r.lastUse = frame_;
@@ -124,6 +127,7 @@ const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float
     TextRaster made = Rasterise(text, boxWidth, scale);
     made.lastUse = frame_;
     bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    if (list.size() == 1) rescaled_.push_back(std::move(key));
     list.push_back(made);
     return list.back().texture ? &list.back() : nullptr;
 }
@@ -185,8 +189,27 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
     return out;
 }
 
+void TextCache::Forget(TextRaster& r) {
+    if (r.texture) SDL_DestroyTexture(r.texture);
+    bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+}
+
 void TextCache::EndFrame() {
     ++frame_;
+    // of a text at several scales, those passed go; the one drawn last stays, as any text does
+    std::erase_if(rescaled_, [this](const std::string& key) {
+        auto it = rasters_.find(key);
+        if (it == rasters_.end()) return true;
+        auto& list = it->second;
+        unsigned long long last = 0;
+        for (const TextRaster& r : list) last = std::max(last, r.lastUse);
+        std::erase_if(list, [&](TextRaster& r) {
+            if (r.lastUse == last || r.lastUse + PASSED_FRAMES >= frame_) return false;
+            Forget(r);
+            return true;
+        });
+        return list.size() <= 1;
+    });
     bool overBudget = bytes_ > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
     for (auto it = rasters_.begin(); it != rasters_.end();) {
@@ -194,8 +217,7 @@ void TextCache::EndFrame() {
         std::erase_if(list, [&](TextRaster& r) {
             bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
             if (!stale) return false;
-            if (r.texture) SDL_DestroyTexture(r.texture);
-            bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+            Forget(r);
             return true;
         });
         it = list.empty() ? rasters_.erase(it) : std::next(it);

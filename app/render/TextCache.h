@@ -40,10 +40,14 @@ public:
 
 private:
     TextRaster Rasterise(const engine::Text& text, float boxWidth, float scale);
+    void Forget(TextRaster& raster); // its texture and its bytes
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::unordered_map<std::string, std::vector<TextRaster>> rasters_;
+    // Texts rasterised at more than one scale: while a text grows or shrinks, each step's raster is
+    // drawn for a frame or two and then never again, so these go as soon as they are passed.
+    std::vector<std::string> rescaled_;
     unsigned long long frame_ = 0;
     size_t bytes_ = 0;
 };
