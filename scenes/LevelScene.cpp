@@ -217,8 +217,9 @@ GameObject* BuildLandTemplate(GameObject* board) {
     block->specialBlockImage = engine::RefOf(emblem);
     block->blockText = engine::RefOf(number);
     block->ddackBody = ddackBody->Handle();
-    for (size_t i = 0; i < block->ddackCaptionImages.size(); ++i)
-        block->ddackCaptionImages[i] = "ddackCaption" + std::to_string(i);
+    block->ddackCaptionImages = {"ddackCaption0", "ddackCaption1", "ddackCaption2", "ddackCaption3",
+                                 "ddackCaption4", "ddackCaption5", "ddackCaption6", "ddackCaption7",
+                                 "ddackCaption8", "ddackCaption9", "ddackCaption10"};
 
     block->clearLandImage = "clearLandImage";
     block->clearLandOccupiedImage = "clearLandOccupiedImage";
