@@ -56,6 +56,11 @@ public:
     }
     template <class T>
     void Remap(Ref<T>& ref) const;
+    // Empty again, keeping its room.
+    void Clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
 
 private:
     static uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }

@@ -438,16 +438,22 @@ GameObject* World::CloneTree(GameObject* source, std::string name, Transform* pa
         copy->AttachComponent(std::move(clone));
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* child : std::vector<Transform*>(source->transform.Children()))
-        CloneTree(child->gameObject, child->gameObject->name_, &copy->transform, map, pairs);
+    // The copies go under the copy, never under the source: its children stay as they are while walked.
+    const std::vector<Transform*>& children = source->transform.Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        CloneTree(children[i]->gameObject, children[i]->gameObject->name_, &copy->transform, map, pairs);
     return copy;
 }
 
 GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) return nullptr;
     BeginBuild(parent ? parent->gameObject->sceneId_ : CurrentSceneId());
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    // The lists of the last copy, taken with their room: copying a template once per board cell then
+    // allocates them once. A copy made while these are out (from a remap) starts lists of its own.
+    CloneMap map = std::move(cloneMap_);
+    std::vector<std::pair<Component*, Component*>> pairs = std::move(clonePairs_);
+    map.Clear();
+    pairs.clear();
     GameObject* copy = CloneTree(original, original->name_ + "(Clone)", nullptr, map, pairs);
     if (parent) {
         Vec3 world = original->transform.Position();
@@ -459,6 +465,8 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
         copy->transform.localEulerAngles.z = original->transform.WorldRotationZ();
     }
     for (auto& [from, to] : pairs) to->RemapReferences(map);
+    cloneMap_ = std::move(map);
+    clonePairs_ = std::move(pairs);
     EndBuild();
     return copy;
 }
