@@ -88,7 +88,8 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     ObjectId id_{};
-    std::vector<GameObject*>* namesakes_ = nullptr; // the world's list of the objects of this name
+    using NameList = std::vector<GameObject*, SmallBlocks::Allocator<GameObject*>>;
+    NameList* namesakes_ = nullptr;                 // the world's list of the objects of this name
     uint32_t nameSlot_ = 0;                         // and the place in it
     int sceneId_ = 0;
     bool activeSelf_ = true;
