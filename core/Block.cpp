@@ -29,8 +29,8 @@ const engine::Color DARK_GREY = engine::Color::Rgba(32, 32, 32, 255);
 // What taking on a special type changes on a land.
 struct SpecialLook {
     std::string_view type;
-    std::string Block::*emblem;
-    std::string Block::*background;
+    std::string_view Block::*emblem;
+    std::string_view Block::*background;
     engine::Color numberColor;
     int bonus;
 };

@@ -20,21 +20,23 @@ public:
     BlockComponent::UITransform uiTransform;
     BlockComponent::Controller _controller;
 
-    std::string clearLandImage;
-    std::string clearLandOccupiedImage;
-    std::string destroyableBlockImage;
-    std::string mineImage, dungeonImage, armyImage, wizardImage, relicsImage, horizontalImage, verticalImage,
+    // Picture names, views of names in static storage (the scene's literals): every land is a copy of
+    // the template, and a copy of a view costs no allocation.
+    std::string_view clearLandImage;
+    std::string_view clearLandOccupiedImage;
+    std::string_view destroyableBlockImage;
+    std::string_view mineImage, dungeonImage, armyImage, wizardImage, relicsImage, horizontalImage, verticalImage,
         bombImage;
-    std::string armySlotImage, wizardSlotImage, relicsSlotImage;
-    std::string mineBackgroundImage, dungeonBackgroundImage, armyBackgroundImage, wizardBackgroundImage,
+    std::string_view armySlotImage, wizardSlotImage, relicsSlotImage;
+    std::string_view mineBackgroundImage, dungeonBackgroundImage, armyBackgroundImage, wizardBackgroundImage,
         relicsBackgroundImage, horizontalBackgroundImage, verticalBackgroundImage, bombBackgroundImage;
-    std::string lastBlockFinalImage;
+    std::string_view lastBlockFinalImage;
 
     engine::Ref<engine::GameObject> backsideTooltipImageObject;
     engine::Ref<engine::GameObject> tooltip;
     engine::Ref<engine::GameObject> ddackBody;  // carries the perfect-hit caption picture
     // The captions it can show: 0-7 drawn at random, 8 never, 9 the gold mine's, 10 the explosive warehouse's.
-    std::array<std::string, 11> ddackCaptionImages;
+    std::array<std::string_view, 11> ddackCaptionImages;
     engine::Ref<engine::GameObject> specialBlockEffect;
     engine::Ref<engine::Image> backgroundImage;
     engine::Ref<engine::Image> backgroundImageWrapper;

@@ -1,6 +1,6 @@
 #pragma once
 // Holders that group the parts of a land the scene hands to Block.
-#include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
@@ -14,10 +14,10 @@ struct BlockComponent {
     struct UIImage {
         engine::Ref<engine::Image> backgroundImage;
     };
-    struct UISprite {
-        std::string lastBlockNormal;
-        std::string lastBlockClickable;
-        std::string lastBlockDestoryable;
+    struct UISprite { // picture names in static storage, as the land's own
+        std::string_view lastBlockNormal;
+        std::string_view lastBlockClickable;
+        std::string_view lastBlockDestoryable;
     };
     struct UITransform {
         engine::Ref<engine::GameObject> backgroundImageRect;

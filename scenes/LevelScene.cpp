@@ -1,6 +1,7 @@
 // The stage scene: the board on the left; gold, gauge, dice and re-roll on the right; overlays on top.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "audio/CameraShaker.h"
 #include "core/AttackGageDisplay.h"
@@ -89,7 +90,7 @@ public:
 
 // The colour of each tile where its number sits, as drawn.
 struct NumberGround {
-    const char* picture;
+    std::string_view picture;
     Color colour;
 };
 const NumberGround NUMBER_GROUNDS[] = {
@@ -118,6 +119,9 @@ class NumberPlate : public engine::Behaviour {
     ENGINE_COMPONENT(NumberPlate)
 public:
     void Start() override {
+        number_ = Part<engine::Text>("Block Text");
+        plate_ = Part<engine::Image>("Number Plate");
+        background_ = Part<engine::Image>("Background Image");
         fitted_ = false;
         Fit();
     }
@@ -137,20 +141,44 @@ public:
     }
 
 private:
+    // The plate a number of this colour needs on a tile of that colour, if any.
+    struct Need {
+        bool plate = false;
+        Color colour;
+    };
+    // The lands' few number and tile colours make a few pairs, and the contrast is dear to work out
+    // (powers): each pair is worked out once, for every land of every board.
+    static Need NeedFor(Color number, Color ground) {
+        struct Known {
+            Color number, ground;
+            Need need;
+        };
+        static std::vector<Known> known;
+        for (const Known& k : known)
+            if (k.number == number && k.ground == ground) return k.need;
+        Need need;
+        need.plate = ContrastRatio(number, ground) < READS_WITHOUT_PLATE;
+        if (need.plate) need.colour = PlateFor(number, ground);
+        // colours a tween passes through would pile up: start again rather than grow
+        if (known.size() >= 256) known.clear();
+        known.push_back({number, ground, need});
+        return need;
+    }
+
     template <class T>
-    T* Part(const char* name) const {
+    engine::Ref<T> Part(std::string_view name) const {
         engine::Transform* part = transform().Find(name);
-        return part ? part->gameObject->GetComponent<T>() : nullptr;
+        return engine::RefOf(part ? part->gameObject->GetComponent<T>() : nullptr);
     }
 
     void Fit() {
-        auto* number = Part<engine::Text>("Block Text");
-        auto* plate = Part<engine::Image>("Number Plate");
+        engine::Text* number = number_.Get();
+        engine::Image* plate = plate_.Get();
         if (!number || !plate) return;
         bool shown =
             number->enabled && number->gameObject->ActiveSelf() && !number->text.empty() && number->color.a > 0.5f;
         std::string_view tile = "blockImage";
-        if (auto* background = Part<engine::Image>("Background Image");
+        if (engine::Image* background = background_.Get();
             background && background->enabled && background->color.a > 0.5f && !background->ShownSprite().empty())
             tile = background->ShownSprite();
         Color ground = UNKNOWN_GROUND;
@@ -163,12 +191,17 @@ private:
         fittedNumber_ = opaque;
         fittedGround_ = ground;
         fittedDigits_ = digits;
-        plate->enabled = shown && ContrastRatio(opaque, ground) < READS_WITHOUT_PLATE;
+        Need need = shown ? NeedFor(opaque, ground) : Need{};
+        plate->enabled = need.plate;
         if (!plate->enabled) return;
-        plate->color = PlateFor(opaque, ground);
+        plate->color = need.colour;
         plate->transform().size = {PLATE_PADDING + PLATE_PER_DIGIT * float(digits), PLATE_HEIGHT};
     }
 
+    // the land's own parts, found at its start
+    engine::Ref<engine::Text> number_;
+    engine::Ref<engine::Image> plate_;
+    engine::Ref<engine::Image> background_;
     // what the plate was last fitted to
     bool fitted_ = false;
     Color fittedNumber_, fittedGround_;
@@ -217,8 +250,9 @@ GameObject* BuildLandTemplate(GameObject* board) {
     block->specialBlockImage = engine::RefOf(emblem);
     block->blockText = engine::RefOf(number);
     block->ddackBody = ddackBody->Handle();
-    for (size_t i = 0; i < block->ddackCaptionImages.size(); ++i)
-        block->ddackCaptionImages[i] = "ddackCaption" + std::to_string(i);
+    block->ddackCaptionImages = {"ddackCaption0", "ddackCaption1", "ddackCaption2", "ddackCaption3",
+                                 "ddackCaption4", "ddackCaption5", "ddackCaption6", "ddackCaption7",
+                                 "ddackCaption8", "ddackCaption9", "ddackCaption10"};
 
     block->clearLandImage = "clearLandImage";
     block->clearLandOccupiedImage = "clearLandOccupiedImage";

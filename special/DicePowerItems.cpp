@@ -98,10 +98,10 @@ engine::GameObject* DicePowerItems::GetSelectedSlot() {
 
 void DicePowerItems::PutItemInSlot(Block& land) {
     const std::string& type = land.blocksType;
-    const std::string* picture = type == Type::ARMY     ? &land.armySlotImage
-                                 : type == Type::WIZARD ? &land.wizardSlotImage
-                                 : type == Type::RELICS ? &land.relicsSlotImage
-                                                        : nullptr;
+    const std::string_view* picture = type == Type::ARMY     ? &land.armySlotImage
+                                      : type == Type::WIZARD ? &land.wizardSlotImage
+                                      : type == Type::RELICS ? &land.relicsSlotImage
+                                                             : nullptr;
     if (!picture) return;
     engine::GameObject* slot = GetSelectedSlot();
     engine::GameObject* icon = IconOf(slot);

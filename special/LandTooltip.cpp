@@ -75,10 +75,12 @@ bool LandTooltip::ScriptProperty(std::string_view name, std::string& out) const 
 }
 
 void LandTooltip::SetTooltipInfo(Block& land) {
-    Parts parts = PartsOf(land);
-    if (!parts.tooltip) return;
+    // most lands are plain and have no line: they are told apart before anything is looked up
+    if (land.blocksType.empty()) return;
     std::string line = LandInfo::TooltipLine(land.blocksType);
     if (line.empty()) return;
+    Parts parts = PartsOf(land);
+    if (!parts.tooltip) return;
     if (engine::Transform* first = parts.tooltip->transform.GetChild(0))
         if (auto* text = first->gameObject->GetComponent<engine::Text>()) text->text = line;
     parts.tooltip->SetActive(true);

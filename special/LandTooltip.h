@@ -9,7 +9,7 @@
 
 class Block;
 
-class LandTooltip : public engine::Component {
+class LandTooltip final : public engine::Component {
     ENGINE_COMPONENT(LandTooltip)
 public:
     static constexpr float SHOW_DROP = 4;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine {
 
@@ -56,6 +58,11 @@ public:
     }
     template <class T>
     void Remap(Ref<T>& ref) const;
+    // Empty again, keeping its room.
+    void Clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
 
 private:
     static uint64_t Key(ObjectId id) { return (uint64_t(id.generation) << 32) | id.index; }
@@ -83,6 +90,17 @@ public:
 
     template <class T>
     [[nodiscard]] Ref<T> SelfRef(T* self) const;
+
+    // Components live in recycled blocks: scenes make and drop them by the thousand.
+    [[nodiscard]] static void* operator new(std::size_t size) { return SmallBlocks::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallBlocks::Give(block, size); }
+    // (over-aligned kinds, if any, from the heap)
+    [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 protected:
     Component() = default;

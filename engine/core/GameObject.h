@@ -2,6 +2,7 @@
 // A scene object: name, active flag, transform in a tree of objects, and components.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -66,7 +68,19 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponentInParent() const;
 
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlocks::Allocator<std::unique_ptr<Component>>>;
+    [[nodiscard]] const ComponentList& Components() const { return components_; }
+
+    // Objects live in recycled blocks, as components do.
+    [[nodiscard]] static void* operator new(std::size_t size) { return SmallBlocks::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { SmallBlocks::Give(block, size); }
+    // (over-aligned kinds, if any, from the heap)
+    [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
 
 private:
     friend class World;
@@ -74,13 +88,14 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
 
     ObjectId id_{};
-    std::vector<GameObject*>* namesakes_ = nullptr; // the world's list of the objects of this name
+    using NameList = std::vector<GameObject*, SmallBlocks::Allocator<GameObject*>>;
+    NameList* namesakes_ = nullptr;                 // the world's list of the objects of this name
     uint32_t nameSlot_ = 0;                         // and the place in it
     int sceneId_ = 0;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool destroyNotified_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SmallBlocks.h"
 
 namespace engine {
 
@@ -19,7 +20,9 @@ public:
     Vec2 size{0, 0};          // width and height of the rectangle, in local units, centred
 
     [[nodiscard]] Transform* Parent() const { return parent_; }
-    [[nodiscard]] const std::vector<Transform*>& Children() const { return children_; }
+    // Its room comes from the small blocks, as an object's components do.
+    using ChildList = std::vector<Transform*, SmallBlocks::Allocator<Transform*>>;
+    [[nodiscard]] const ChildList& Children() const { return children_; }
     [[nodiscard]] int ChildCount() const { return static_cast<int>(children_.size()); }
     [[nodiscard]] Transform* GetChild(int index) const;
     [[nodiscard]] Transform* Find(std::string_view childName) const;  // direct children by name, active or not
@@ -43,7 +46,7 @@ private:
     friend class World;
     friend class GameObject;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
 };
 
 }  // namespace engine

@@ -95,16 +95,16 @@ void World::Rename(GameObject* object, std::string name) {
 
 void World::AddToNameIndex(GameObject* object, const GameObject* namesake) {
     // A list stays where it is while the map grows, and lives while any object has its name.
-    std::vector<GameObject*>* named = namesake && namesake->namesakes_ && namesake->name_ == object->name_
-                                          ? namesake->namesakes_
-                                          : &byName_[object->name_];
+    GameObject::NameList* named = namesake && namesake->namesakes_ && namesake->name_ == object->name_
+                                      ? namesake->namesakes_
+                                      : &byName_[object->name_];
     object->namesakes_ = named;
     object->nameSlot_ = static_cast<uint32_t>(named->size());
     named->push_back(object);
 }
 
 void World::RemoveFromNameIndex(GameObject* object) {
-    std::vector<GameObject*>& named = *object->namesakes_;
+    GameObject::NameList& named = *object->namesakes_;
     assert(named[object->nameSlot_] == object);
     named[object->nameSlot_] = named.back();
     named[object->nameSlot_]->nameSlot_ = object->nameSlot_;
@@ -182,7 +182,7 @@ void World::AwakenSubtree(GameObject* object) {
     for (auto& c : object->components_)
         if (Behaviour* b = c->AsBehaviour()) Awaken(b);
     // A copy: a child may move itself when it wakes (to the front, as a popup does) or leave.
-    for (Transform* child : std::vector<Transform*>(object->transform.Children()))
+    for (Transform* child : Transform::ChildList(object->transform.Children()))
         if (child->Parent() == &object->transform) AwakenSubtree(child->gameObject);
 }
 
@@ -202,7 +202,7 @@ void World::EnableSubtree(GameObject* object, bool enable) {
             b->OnDisable();
         }
     }
-    for (Transform* child : std::vector<Transform*>(object->transform.Children())) {
+    for (Transform* child : Transform::ChildList(object->transform.Children())) {
         GameObject* go = child->gameObject;
         if (child->Parent() == &object->transform && go->activeSelf_) EnableSubtree(go, enable);
     }
@@ -292,7 +292,7 @@ void World::ApplyDestroys() {
                 g->destroyNotified_ = true;
                 for (auto& c : g->components_)
                     if (Behaviour* b = c->AsBehaviour(); b && b->awoken_) b->OnDestroy();
-                for (Transform* child : std::vector<Transform*>(g->transform.Children())) notify(child->gameObject);
+                for (Transform* child : Transform::ChildList(g->transform.Children())) notify(child->gameObject);
             };
             notify(o);
         }
@@ -438,16 +438,22 @@ GameObject* World::CloneTree(GameObject* source, std::string name, Transform* pa
         copy->AttachComponent(std::move(clone));
         pairs.emplace_back(c.get(), raw);
     }
-    for (Transform* child : std::vector<Transform*>(source->transform.Children()))
-        CloneTree(child->gameObject, child->gameObject->name_, &copy->transform, map, pairs);
+    // The copies go under the copy, never under the source: its children stay as they are while walked.
+    const Transform::ChildList& children = source->transform.Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        CloneTree(children[i]->gameObject, children[i]->gameObject->name_, &copy->transform, map, pairs);
     return copy;
 }
 
 GameObject* World::Instantiate(GameObject* original, Transform* parent, bool worldPositionStays) {
     if (!original) return nullptr;
     BeginBuild(parent ? parent->gameObject->sceneId_ : CurrentSceneId());
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    // The lists of the last copy, taken with their room: copying a template once per board cell then
+    // allocates them once. A copy made while these are out (from a remap) starts lists of its own.
+    CloneMap map = std::move(cloneMap_);
+    std::vector<std::pair<Component*, Component*>> pairs = std::move(clonePairs_);
+    map.Clear();
+    pairs.clear();
     GameObject* copy = CloneTree(original, original->name_ + "(Clone)", nullptr, map, pairs);
     if (parent) {
         Vec3 world = original->transform.Position();
@@ -459,6 +465,8 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent, bool wor
         copy->transform.localEulerAngles.z = original->transform.WorldRotationZ();
     }
     for (auto& [from, to] : pairs) to->RemapReferences(map);
+    cloneMap_ = std::move(map);
+    clonePairs_ = std::move(pairs);
     EndBuild();
     return copy;
 }

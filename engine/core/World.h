@@ -134,7 +134,10 @@ private:
     std::vector<GameObject*> pendingDestroy_;
     std::vector<std::vector<Component*>> kinds_; // by ComponentKind, each in creation order
     // Every live object by name, each list in no particular order.
-    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, GameObject::NameList, NameHash, std::equal_to<>> byName_;
+    // Kept between copies for their room (see Instantiate).
+    CloneMap cloneMap_;
+    std::vector<std::pair<Component*, Component*>> clonePairs_;
     int buildDepth_ = 0;
     int buildSceneId_ = 0;
     bool building_ = false;

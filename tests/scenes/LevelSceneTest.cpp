@@ -1,5 +1,6 @@
 // The stage scenes as built: named objects, touch routing, layout on the screen, registry, seeds.
 #include "engine/ui/DrawList.h"
+#include "scenes/SceneKit.h"
 #include "tests/core/StageTestKit.h"
 
 namespace {
@@ -211,6 +212,48 @@ TEST_F(LevelSceneTest, EveryLandShowsItsTileUnderItsOtherPictures) {
             }
         }
     }
+}
+
+// A plate lies under a number wherever it would not read on its tile: the number reads on the plate, and the
+// plate is a shade of the land's own tile, so lands on different tiles have plates of their own. Boards of every
+// kind of land, at rest and once the lands around a taken one have changed their tiles and number colours.
+TEST_F(LevelSceneTest, ANumberOnAPlateReadsOnItAndThePlateFollowsItsTile) {
+    struct Plated {
+        std::string tile;
+        engine::Color plate;
+    };
+    std::vector<Plated> plated;
+    auto check = [&plated] {
+        for (Block* land : engine::World::Get().FindObjectsOfType<Block>(true)) {
+            SCOPED_TRACE(land->GetBlockType() + " " + std::to_string(land->posX) + "," + std::to_string(land->posY));
+            engine::Text* number = land->blockText.Get();
+            auto* plate = land->transform().Find("Number Plate")->gameObject->GetComponent<engine::Image>();
+            if (!plate->enabled) continue;
+            EXPECT_FALSE(number->text.empty());
+            engine::Color opaque(number->color.r, number->color.g, number->color.b, 1);
+            EXPECT_GE(scenekit::ContrastRatio(opaque, plate->color), 4.5);
+            EXPECT_GT(plate->transform().size.x, 11.0f * float(number->text.size()));
+            plated.push_back({land->backgroundImage.Get()->ShownSprite(), plate->color});
+        }
+    };
+    for (int level : {10, 15, 17}) {
+        SCOPED_TRACE(level);
+        SetUp();
+        LoadStage(level);
+        Frames(1);
+        check();
+        Land(1, 1)->SetBlockValue("1");
+        SetDice({6, 1, 1, 1, 1, 1});
+        Attack({1}, 1, 1);
+        Seconds(1);
+        check();
+    }
+    ASSERT_FALSE(plated.empty()) << "no land needed a plate: the check saw nothing";
+    for (const Plated& a : plated)
+        for (const Plated& b : plated)
+            if (a.tile != b.tile) {
+                EXPECT_NE(a.plate, b.plate) << a.tile << " and " << b.tile << " share a plate";
+            }
 }
 
 TEST_F(LevelSceneTest, APerfectHitStampsItsLandAboveTheLandsDrawnAfterIt) {
