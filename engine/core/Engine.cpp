@@ -46,6 +46,11 @@ void Engine::Step(float dt) {
     scenes.ApplyPending();
 }
 
+double Engine::SecondsUntilDue() {
+    if (TweenManager::Get().PlayingCount() > 0) return 0;
+    return Scheduler::Get().SecondsUntilDue();
+}
+
 void Engine::DispatchInput(const std::function<void()>& event) {
     SceneManager& scenes = SceneManager::Get();
     bool nested = scenes.InFrame();

@@ -12,6 +12,10 @@ public:
     // registered scenes stay.
     static void Reset();
     static void Step(float dt);
+    // Game seconds until a step would move anything the engine runs by itself: 0 while a tween plays or
+    // something waits for the next frame, infinity when nothing waits for a time. Frame steps and what
+    // timers change are not foreseen: they show in whatever step runs.
+    [[nodiscard]] static double SecondsUntilDue();
     // Start steps of objects created since the last frame (a scene just loaded).
     static void RunStarts();
 
