@@ -22,7 +22,7 @@ bool ClockCheckAwaited() {
     return check && check->IsQuerying();
 }
 
-}  // namespace
+} // namespace
 
 double GameLoop::Now() const { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 

@@ -62,7 +62,8 @@ void GameWindow::PrefaultPixels() {
     uintptr_t begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
     uintptr_t end = reinterpret_cast<uintptr_t>(surface->pixels) + size_t(surface->pitch) * size_t(surface->h);
     // asking for every page at once costs far less than a fault at each; a kernel without it changes nothing
-    prefault_ = std::thread([begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+    prefault_ =
+        std::thread([begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
 #endif
 }
 

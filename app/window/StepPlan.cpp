@@ -16,4 +16,4 @@ double StepPlan::SecondsToNextStep(const State& state) {
     return std::max(next, FRAME_SECONDS);
 }
 
-}  // namespace window
+} // namespace window

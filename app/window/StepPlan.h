@@ -14,14 +14,14 @@ public:
     static constexpr double LATE_SECONDS = 0.002;
 
     struct State {
-        bool moving = false;        // a frame was just shown, input came in, or the picture moves by itself
-        double dueIn = 0;           // engine::Engine::SecondsUntilDue(), game seconds
-        double wallSeconds = 0;     // the system clock, seconds since the epoch
-        bool querying = false;      // a clock check waits for its answer
+        bool moving = false;    // a frame was just shown, input came in, or the picture moves by itself
+        double dueIn = 0;       // engine::Engine::SecondsUntilDue(), game seconds
+        double wallSeconds = 0; // the system clock, seconds since the epoch
+        bool querying = false;  // a clock check waits for its answer
     };
 
     // Seconds from now to the next step, from one frame to IDLE_STEP_SECONDS (and a little more).
     [[nodiscard]] static double SecondsToNextStep(const State& state);
 };
 
-}  // namespace window
+} // namespace window

@@ -202,9 +202,8 @@ size_t TweenManager::ActiveCount() const {
 }
 
 size_t TweenManager::PlayingCount() const {
-    return static_cast<size_t>(std::count_if(roots_.begin(), roots_.end(), [](const auto& n) {
-        return n && !n->killed && !n->completed && !n->paused;
-    }));
+    return static_cast<size_t>(std::count_if(
+        roots_.begin(), roots_.end(), [](const auto& n) { return n && !n->killed && !n->completed && !n->paused; }));
 }
 
 int TweenManager::KillTweensOf(ObjectId target, bool complete) {

@@ -11,7 +11,7 @@ using window::StepPlan;
 constexpr double NEVER = std::numeric_limits<double>::infinity();
 constexpr double FRAME = StepPlan::FRAME_SECONDS;
 constexpr double LATE = StepPlan::LATE_SECONDS;
-constexpr double CLOCK = 1767225600.0;  // a whole second
+constexpr double CLOCK = 1767225600.0; // a whole second
 
 struct Case {
     const char* name;
@@ -41,11 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"waitEndsLater", {false, 0.9, CLOCK + 0.1, false}, 0.4 + LATE},
         Case{"waitForTheNextFrame", {false, 0, CLOCK + 0.1, false}, FRAME},
         Case{"waitOverdue", {false, -0.3, CLOCK + 0.1, false}, FRAME},
-        Case{"notANumberIsNoWait", {false, std::numeric_limits<double>::quiet_NaN(), CLOCK + 0.1, false},
-             0.4 + LATE},
+        Case{"notANumberIsNoWait", {false, std::numeric_limits<double>::quiet_NaN(), CLOCK + 0.1, false}, 0.4 + LATE},
         // an answer awaited from the network is looked for often
         Case{"clockCheckAwaited", {false, NEVER, CLOCK + 0.1, true}, StepPlan::QUERY_POLL_SECONDS},
         Case{"clockCheckAwaitedWaitSooner", {false, 0.02, CLOCK + 0.1, true}, 0.02 + LATE}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -250,19 +250,19 @@ TEST_F(RoutineTest, SecondsUntilDueIsTheNearestTimedWaitAndOneStepOfItResumesIt)
 
     Runner* r = MakeRunner();
     bool flag = false;
-    r->StartCoroutine(r->Until(&flag));  // a condition is looked at in whatever frame runs
+    r->StartCoroutine(r->Until(&flag)); // a condition is looked at in whatever frame runs
     EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
 
     r->StartCoroutine(r->WaitThenNote(0.7));
     r->Invoke(1.5f, [] { NoteAt("invoked"); });
     EXPECT_DOUBLE_EQ(Engine::SecondsUntilDue(), 0.7);
-    Run(12);  // 0.2 s
+    Run(12); // 0.2 s
     EXPECT_NEAR(Engine::SecondsUntilDue(), 0.5, 1e-6);
 
     // one long step of exactly the time left, as after a sleep, resumes the routine in that step
     Engine::Step(float(Engine::SecondsUntilDue()));
     EXPECT_THAT(TakeLog(), ElementsAre("resumed@13"));
-    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.8, 1e-6);  // the invoke is next
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.8, 1e-6); // the invoke is next
     r->CancelInvoke();
     EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
 
