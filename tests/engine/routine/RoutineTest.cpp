@@ -283,4 +283,24 @@ TEST_F(RoutineTest, APlayingTweenIsDueEveryFrameAndAPausedOneNever) {
     EXPECT_EQ(Engine::SecondsUntilDue(), 0);
 }
 
+// Something gradual in frame steps that shows only now and then keeps the steps coming while it lasts.
+class Gradual : public Behaviour {
+    ENGINE_COMPONENT(Gradual)
+public:
+    int framesLeft = 3;
+    void Update() override {
+        if (framesLeft-- > 0) Engine::RequestFrame();
+    }
+};
+
+TEST_F(RoutineTest, AFrameStepThatAsksForTheNextFrameIsDueAtOnceForAsLongAsItAsks) {
+    World::Get().CreateObject("gradual")->AddComponent<Gradual>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        Run(1);
+        EXPECT_EQ(Engine::SecondsUntilDue(), 0) << "frame " << frame;
+    }
+    Run(1);
+    EXPECT_EQ(Engine::SecondsUntilDue(), std::numeric_limits<double>::infinity());
+}
+
 }  // namespace
