@@ -42,19 +42,19 @@ void GameLoop::Run() {
     window_.Refresh(false);  // the first frame is usually on screen already
     lastStep_ = Now();
     double nextStep = lastStep_ + StepPlan::FRAME_SECONDS;
+    double stillSleep = 0; // how long a still screen was planned to sleep; 0 while minimised
     bool hidden = false, force = false, closed = false;
 
     while (!closed && !engine::Engine::QuitRequested()) {
         // a still screen sleeps longer than a stalled frame would be allowed to step
-        double planned = nextStep - lastStep_;
-        double allowed = std::max(double(MAX_STEP), planned);
+        double allowed = std::max(double(MAX_STEP), stillSleep);
         int waitMs = int(std::ceil(std::max(0.0, nextStep - Now()) * 1000));
         SDL_Event event;
         bool input = false;
         bool got = SDL_WaitEventTimeout(&event, waitMs) != 0;
         // woken in the middle of a long sleep: the game first reaches this moment, so that what the event
         // starts (a tween, a wait) starts now and not back when the screen went still
-        if (got && !hidden && planned > StepPlan::FRAME_SECONDS) {
+        if (got && stillSleep > StepPlan::FRAME_SECONDS) {
             double now = Now();
             if (now - lastStep_ > StepPlan::FRAME_SECONDS) Step(now, allowed);
         }
@@ -78,6 +78,7 @@ void GameLoop::Run() {
             // minimised: the app sleeps, as a phone app in the background does
             lastStep_ = now;
             nextStep = now + HIDDEN_STEP_SECONDS;
+            stillSleep = 0;
             continue;
         }
         Step(now, allowed);
@@ -88,7 +89,8 @@ void GameLoop::Run() {
         state.dueIn = engine::Engine::SecondsUntilDue();
         state.wallSeconds = WallSeconds();
         state.querying = ClockCheckAwaited();
-        nextStep = now + StepPlan::SecondsToNextStep(state);
+        stillSleep = StepPlan::SecondsToNextStep(state);
+        nextStep = now + stillSleep;
     }
     // a quit the game asked for still runs the quit steps, as closing the window does
     if (!closed) engine::Engine::Quit();
