@@ -47,6 +47,8 @@ peak_memory() {
 runs=9
 log=$(mktemp)
 for i in $(seq $runs); do
+  # the display server resets itself when its last client has gone: a start during that reset waits for it
+  sleep 0.2
   { timeout -s TERM 1.5 "$binary" --data-dir "$data" 2>&1 || true; } | grep 'first frame shown' >> "$log"
 done
 echo "first frame after the process started (ms), $runs runs:" \

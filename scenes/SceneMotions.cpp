@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -98,7 +99,10 @@ void CountUp::Update() {
         if (!text) continue;
         text->text = k >= 1 ? line.shown : std::to_string(std::llround(double(line.number) * k)) + line.ending;
     }
-    if (k >= 1) lines_.clear();
+    if (k >= 1)
+        lines_.clear();
+    else
+        engine::Engine::RequestFrame(); // a small number changes only every few frames
 }
 
 void CountUp::OnDisable() {

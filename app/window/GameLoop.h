@@ -1,6 +1,6 @@
 #pragma once
 // The game in its window: poll input, step the engine with the real frame time, draw. A screen
-// on which nothing moves is neither redrawn nor stepped faster than its timers need.
+// on which nothing moves is neither redrawn nor stepped before something falls due (StepPlan).
 #include "app/audio/MixerAudioBackend.h"
 #include "app/window/GameWindow.h"
 #include "app/window/InputRouter.h"
@@ -9,8 +9,6 @@ namespace window {
 
 class GameLoop {
 public:
-    static constexpr double FRAME_SECONDS = 1.0 / 60;
-    static constexpr double IDLE_STEP_SECONDS = 0.1;  // still screens: timers still count every second
     static constexpr double HIDDEN_STEP_SECONDS = 0.25;
     static constexpr float MAX_STEP = 0.1f;           // after a stall the game slows down, it does not jump
 
@@ -22,10 +20,13 @@ public:
 
 private:
     [[nodiscard]] double Now() const;
+    // Steps the game from the last step to now, by no more than allowed seconds.
+    void Step(double now, double allowed);
 
     GameWindow& window_;
     audio::MixerAudioBackend* audio_;
     InputRouter router_;
+    double lastStep_ = 0;
 };
 
 }  // namespace window

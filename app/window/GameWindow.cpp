@@ -1,6 +1,9 @@
 #include "app/window/GameWindow.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -40,7 +43,10 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) engine::Log::Info(std::string("window: drawing with ") + info.name);
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        engine::Log::Info(std::string("window: drawing with ") + info.name);
+        if (std::string(info.name) == "software") PrefaultPixels();
+    }
     scene_ = std::make_unique<render::SceneRenderer>(renderer_, render::SceneRenderer::DefaultAssetDir());
     scene_->SetProgressive(true);
     FitOutput();
@@ -48,7 +54,25 @@ bool GameWindow::Open(const std::string& title, WindowSize size, std::string& er
     return true;
 }
 
+void GameWindow::PrefaultPixels() {
+#ifdef MADV_POPULATE_WRITE
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !surface->pixels) return;
+    const uintptr_t page = 4096;
+    uintptr_t begin = reinterpret_cast<uintptr_t>(surface->pixels) & ~(page - 1);
+    uintptr_t end = reinterpret_cast<uintptr_t>(surface->pixels) + size_t(surface->pitch) * size_t(surface->h);
+    // asking for every page at once costs far less than a fault at each; a kernel without it changes nothing
+    prefault_ =
+        std::thread([begin, end] { madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE); });
+#endif
+}
+
+void GameWindow::AwaitPrefault() {
+    if (prefault_.joinable()) prefault_.join();
+}
+
 void GameWindow::Close() {
+    AwaitPrefault();
     scene_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -58,6 +82,7 @@ void GameWindow::Close() {
 
 void GameWindow::ToggleFullscreen() {
     if (!window_) return;
+    AwaitPrefault();
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::Log::Warn(std::string("window: cannot switch full screen: ") + SDL_GetError());
@@ -110,6 +135,7 @@ bool GameWindow::Refresh(bool force) {
     shownSignature_ = signature;
     if (!anyShown_) {
         anyShown_ = true;
+        AwaitPrefault();
         StartupClock::Mark("first present");
         char line[96];
         std::snprintf(line, sizeof line, "window: first frame shown %.0f ms after the process started",

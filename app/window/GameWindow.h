@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/render/SceneRenderer.h"
@@ -42,6 +43,12 @@ public:
 
 private:
     void FitOutput();
+    // The window's pixels are shared memory that the system hands out page by page as each is first
+    // written: a helper thread asks for them all at once while the first frame is being made, which
+    // the first draw would otherwise wait for page after page. Asking changes no pixel, so it may
+    // overlap anything; it is awaited once the first frame is shown, and before a new mode or closing.
+    void PrefaultPixels();
+    void AwaitPrefault();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -49,6 +56,7 @@ private:
     uint64_t shownSignature_ = 0;
     int shownScene_ = -1; // the scene of the frame on screen
     bool anyShown_ = false;
+    std::thread prefault_;
 };
 
 }  // namespace window

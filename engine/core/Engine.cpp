@@ -24,6 +24,7 @@ void Engine::Reset() {
     StaticState::ResetAll();
     paused_ = false;
     quitRequested_ = false;
+    frameRequested_ = false;
 }
 
 void Engine::RunStarts() { World::Get().RunPendingStarts(); }
@@ -34,6 +35,7 @@ void Engine::Step(float dt) {
     ++Time::frameCount;
     Time::deltaTime = dt;
     Time::time += dt;
+    frameRequested_ = false;
     for (auto& hook : hooks_) hook(dt);
     World& world = World::Get();
     world.RunPendingStarts();
@@ -44,6 +46,11 @@ void Engine::Step(float dt) {
     Input::EndFrame();
     scenes.SetInFrame(false);
     scenes.ApplyPending();
+}
+
+double Engine::SecondsUntilDue() {
+    if (frameRequested_ || TweenManager::Get().PlayingCount() > 0) return 0;
+    return Scheduler::Get().SecondsUntilDue();
 }
 
 void Engine::DispatchInput(const std::function<void()>& event) {

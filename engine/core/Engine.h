@@ -12,6 +12,14 @@ public:
     // registered scenes stay.
     static void Reset();
     static void Step(float dt);
+    // Game seconds until a step would move anything the engine runs by itself: 0 while a tween plays or
+    // something waits for the next frame, infinity when nothing waits for a time. Frame steps and what
+    // timers change are not foreseen: they show in whatever step runs.
+    [[nodiscard]] static double SecondsUntilDue();
+    // Asked in a frame step that is in the middle of something gradual the picture shows only now and then
+    // (a count going up): the next step is then due at once, as a front-end might otherwise sleep while the
+    // picture stays the same.
+    static void RequestFrame() { frameRequested_ = true; }
     // Start steps of objects created since the last frame (a scene just loaded).
     static void RunStarts();
 
@@ -34,6 +42,7 @@ public:
 private:
     static inline bool paused_ = false;
     static inline bool quitRequested_ = false;
+    static inline bool frameRequested_ = false;
     static inline std::vector<std::function<void(float)>> hooks_;
 };
 

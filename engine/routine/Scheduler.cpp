@@ -1,6 +1,7 @@
 #include "engine/routine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Time.h"
@@ -115,6 +116,16 @@ size_t Scheduler::RunningCount() const {
     return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) {
         return e.task->root && !e.task->root.done();
     }));
+}
+
+double Scheduler::SecondsUntilDue() const {
+    // every wait is for a frame after the one it began in, which the next step is
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Delayed& d : delayed_)
+        if (d.fn) soonest = std::min(soonest, d.dueTime - Time::time);
+    for (const Entry& e : routines_)
+        if (e.task->root && !e.task->until) soonest = std::min(soonest, e.task->wakeTime - Time::time);
+    return std::max(0.0, soonest);
 }
 
 void Behaviour::StartCoroutine(Routine routine) { Scheduler::Get().Start(gameObject->Id(), std::move(routine)); }

@@ -25,6 +25,10 @@ public:
     void Tick();
 
     [[nodiscard]] size_t RunningCount() const;
+    // Game seconds until the next routine or delayed call falls due: 0 when one waits for the next frame,
+    // infinity when none waits for a time. A routine waiting for a condition is not counted: the condition
+    // is looked at in whatever frame runs.
+    [[nodiscard]] double SecondsUntilDue() const;
 
 private:
     struct Entry {

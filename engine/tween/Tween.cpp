@@ -201,6 +201,11 @@ size_t TweenManager::ActiveCount() const {
     }));
 }
 
+size_t TweenManager::PlayingCount() const {
+    return static_cast<size_t>(std::count_if(
+        roots_.begin(), roots_.end(), [](const auto& n) { return n && !n->killed && !n->completed && !n->paused; }));
+}
+
 int TweenManager::KillTweensOf(ObjectId target, bool complete) {
     int killed = 0;
     size_t count = roots_.size();

@@ -71,6 +71,8 @@ public:
 
     void Update(float dt);
     [[nodiscard]] size_t ActiveCount() const;
+    // Active and not paused: these move on the next update.
+    [[nodiscard]] size_t PlayingCount() const;
     // Kills every tween bound to the target; returns how many.
     int KillTweensOf(ObjectId target, bool complete = false);
 

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/Scheduler.h"
+#include "engine/tween/Tween.h"
 #include "tests/engine/core/LifeRecorder.h"
 
 using namespace engine;
@@ -238,6 +241,66 @@ TEST_F(RoutineTest, InvokeWaitsItsDelayAndDiesWithItsOwnerOrWhenCancelled) {
     c->CancelInvoke();
     Run(40);
     EXPECT_THAT(TakeLog(), ElementsAre("a@30"));
+}
+
+// What a still screen's loop sleeps on: the next wait to end, found without stepping.
+TEST_F(RoutineTest, SecondsUntilDueIsTheNearestTimedWaitAndOneStepOfItResumesIt) {
+    constexpr double NEVER = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+
+    Runner* r = MakeRunner();
+    bool flag = false;
+    r->StartCoroutine(r->Until(&flag)); // a condition is looked at in whatever frame runs
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+
+    r->StartCoroutine(r->WaitThenNote(0.7));
+    r->Invoke(1.5f, [] { NoteAt("invoked"); });
+    EXPECT_DOUBLE_EQ(Engine::SecondsUntilDue(), 0.7);
+    Run(12); // 0.2 s
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.5, 1e-6);
+
+    // one long step of exactly the time left, as after a sleep, resumes the routine in that step
+    Engine::Step(float(Engine::SecondsUntilDue()));
+    EXPECT_THAT(TakeLog(), ElementsAre("resumed@13"));
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.8, 1e-6); // the invoke is next
+    r->CancelInvoke();
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+
+    r->StartCoroutine(r->EveryFrame(2));
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0);
+    Run(3);
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+}
+
+TEST_F(RoutineTest, APlayingTweenIsDueEveryFrameAndAPausedOneNever) {
+    GameObject* box = World::Get().CreateObject("box");
+    TweenRef t = Tweens::LocalMoveX(box->transform, 100, 1.0f);
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0);
+    t.Pause();
+    EXPECT_EQ(Engine::SecondsUntilDue(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(TweenManager::Get().ActiveCount(), 1u);
+    t.Play();
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0);
+}
+
+// Something gradual in frame steps that shows only now and then keeps the steps coming while it lasts.
+class Gradual : public Behaviour {
+    ENGINE_COMPONENT(Gradual)
+public:
+    int framesLeft = 3;
+    void Update() override {
+        if (framesLeft-- > 0) Engine::RequestFrame();
+    }
+};
+
+TEST_F(RoutineTest, AFrameStepThatAsksForTheNextFrameIsDueAtOnceForAsLongAsItAsks) {
+    World::Get().CreateObject("gradual")->AddComponent<Gradual>();
+    for (int frame = 1; frame <= 3; ++frame) {
+        Run(1);
+        EXPECT_EQ(Engine::SecondsUntilDue(), 0) << "frame " << frame;
+    }
+    Run(1);
+    EXPECT_EQ(Engine::SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace
