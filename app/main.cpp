@@ -4,6 +4,7 @@
 
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
+#include "app/render/ImageLibrary.h"
 #include "app/window/SdlSession.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     // another: kept out of the heaps, they go back to the system when freed, instead of the heaps
     // growing to the largest ever held (glibc's threshold would otherwise rise with each one freed).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    render::images::StartLoading();
     window::SdlSession::KeepInputMethodOut();
     AppOptions options;
     std::string error;

@@ -1,6 +1,6 @@
 #include "app/render/RasterWorker.h"
 
-#include <SDL2/SDL_image.h>
+#include "app/render/ImageLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,12 +33,13 @@ RasterWorker::~RasterWorker() {
 
 SDL_Surface* RasterWorker::Rasterise(const std::string& svg, int width, int height, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) {
-        error = IMG_GetError();
+    if (!rw) {
+        error = SDL_GetError();
         return nullptr;
     }
+    SDL_Surface* surface = images::LoadSizedSvg(rw, width, height, error);
+    SDL_RWclose(rw);
+    if (!surface) return nullptr;
     if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
         // red and blue trade places in place: a converted copy would double the memory of a background
         for (int y = 0; y < surface->h; ++y) {

@@ -1,6 +1,6 @@
 #include "app/render/ScreenCapture.h"
 
-#include <SDL2/SDL_image.h>
+#include "app/render/ImageLibrary.h"
 
 namespace render {
 
@@ -17,8 +17,8 @@ bool ScreenCapture::SavePng(SDL_Renderer* renderer, const std::string& file, std
     }
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("cannot read the pixels: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, file.c_str()) != 0) {
-        error = "cannot write " + file + ": " + IMG_GetError();
+    if (ok && !images::SavePng(shot, file, error)) {
+        error = "cannot write " + file + ": " + error;
         ok = false;
     }
     SDL_FreeSurface(shot);
