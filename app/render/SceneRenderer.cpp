@@ -22,6 +22,8 @@ constexpr SDL_Color BAR_COLOUR{0, 0, 0, 255};
 constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
 // Opaque pictures this large get their tint baked in rather than applied on every copy.
 constexpr int BAKE_AREA = 64 * 1024;
+// Rows of a picture kept as runs drawn through a strip at a time.
+constexpr int STRIP_ROWS = 32;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -108,13 +110,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SetOutputSize(w, h);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     SetCaching(true);
 }
 
 void SceneRenderer::SetCaching(bool on) {
     // a software renderer draws into memory that keeps the last frame; others may hand back any buffer
-    SDL_RendererInfo info{};
-    caching_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    caching_ = on && software_;
     shownValid_ = false;
 }
 
@@ -123,6 +126,8 @@ SceneRenderer::~SceneRenderer() {
     richTexts_.Clear();
     sprites_.Clear();
     if (white_) SDL_DestroyTexture(white_);
+    for (SDL_Texture* strip : strips_)
+        if (strip) SDL_DestroyTexture(strip);
 }
 
 void SceneRenderer::SetOutputSize(int width, int height) {
@@ -257,7 +262,11 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
             continue;
         }
         const Blit& b = blits_[i];
-        if (!b.texture || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        if ((!b.texture && !b.runs) || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        if (b.runs) {
+            DrawRuns(b, rect);
+            continue;
+        }
         SDL_SetTextureBlendMode(b.texture, b.blend);
         SDL_SetTextureColorMod(b.texture, b.r, b.g, b.b);
         SDL_SetTextureAlphaMod(b.texture, b.a);
@@ -268,6 +277,63 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
             SDL_RenderCopyExF(renderer_, b.texture, source, &b.target, -double(b.rotation),
                               b.ownCentre ? &b.centre : nullptr, b.flip);
         }
+    }
+}
+
+SDL_Surface* SceneRenderer::DirectOutput() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* out = outputSurface_;
+    // a software renderer on a window draws into the window's own surface
+    if (!out)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) out = SDL_GetWindowSurface(window);
+    if (!out || SDL_MUSTLOCK(out) || !out->pixels) return nullptr;
+    Uint32 format = out->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (out->w != view_.OutputWidth() || out->h != view_.OutputHeight()) return nullptr;
+    return out;
+}
+
+SDL_Texture* SceneRenderer::Strip(bool opaque, int width) {
+    int kind = opaque ? 0 : 1;
+    if (strips_[kind] && stripWidths_[kind] >= width) return strips_[kind];
+    if (strips_[kind]) SDL_DestroyTexture(strips_[kind]);
+    stripWidths_[kind] = std::max(width, view_.OutputWidth());
+    strips_[kind] = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, stripWidths_[kind], STRIP_ROWS);
+    if (!strips_[kind]) stripWidths_[kind] = 0;
+    return strips_[kind];
+}
+
+void SceneRenderer::DrawRuns(const Blit& b, const SDL_Rect& rect) {
+    const RunPicture& runs = *b.runs;
+    SDL_Rect at{int(std::lround(b.target.x)), int(std::lround(b.target.y)), b.source.w, b.source.h};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&at, &rect, &cut)) return;
+    SDL_Surface* out = b.blend == SDL_BLENDMODE_NONE && b.a == 255 ? DirectOutput() : nullptr;
+    SDL_Rect whole{0, 0, out ? out->w : 0, out ? out->h : 0};
+    if (out && SDL_IntersectRect(&cut, &whole, &cut)) {
+        // what is queued lies under the picture: drawn first
+        SDL_RenderFlush(renderer_);
+        runs.CopyRows(cut.y - at.y, cut.h, cut.x - at.x, cut.w,
+                      static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4, out->pitch);
+        return;
+    }
+    if (out) return;
+    // a fade or a blend: a strip of rows at a time through a texture
+    SDL_Texture* strip = Strip(runs.Opaque(), cut.w);
+    if (!strip) return;
+    SDL_SetTextureBlendMode(strip, b.blend);
+    SDL_SetTextureColorMod(strip, b.r, b.g, b.b);
+    SDL_SetTextureAlphaMod(strip, b.a);
+    for (int y = 0; y < cut.h; y += STRIP_ROWS) {
+        SDL_Rect part{0, 0, cut.w, std::min(STRIP_ROWS, cut.h - y)};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(strip, &part, &pixels, &pitch) != 0) return;
+        runs.CopyRows(cut.y - at.y + y, part.h, cut.x - at.x, cut.w, pixels, pitch);
+        SDL_UnlockTexture(strip);
+        SDL_Rect to{cut.x, cut.y + y, cut.w, part.h};
+        SDL_RenderCopy(renderer_, strip, &part, &to);
     }
 }
 
@@ -390,13 +456,26 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     SDL_Texture* texture = raster ? raster->texture : white_;
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
     bool white = r == 255 && g == 255 && b == 255;
-    if (raster && raster->opaque && !white && raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
+    float rotation = item.rotation + look.rotation;
+    const RunPicture* runs = nullptr;
+    if (raster && raster->runs) {
+        // runs are copied as they are; a stretched, turned or mirrored copy takes them as a texture
+        bool ownSize = std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
+                       std::abs(dst.h - float(raster->textureHeight)) <= 2;
+        if (ownSize && !item.flipX && std::abs(rotation) < 0.01f)
+            runs = white ? raster->runs.get() : sprites_.TintedRuns(*raster, r, g, b);
+        if (runs) r = g = b = 255;
+        else texture = sprites_.Expanded(*raster);
+    }
+    if (raster && texture && texture == raster->texture && raster->opaque && !white &&
+        raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
         if (SDL_Texture* tinted = sprites_.Tinted(*raster, r, g, b)) {
             texture = tinted;
             r = g = b = 255;
         }
     }
-    if (!texture) return blit;
+    if (runs) texture = nullptr;
+    else if (!texture) return blit;
     if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
         std::abs(dst.h - float(raster->textureHeight)) <= 2) {
         // drawn at its own size: a straight copy, no stretching
@@ -413,10 +492,11 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     bool opaque = alpha >= 0.999f && (!raster || raster->opaque);
     blit.texture = texture;
+    blit.runs = runs;
     blit.source = source;
     blit.wholeSource = false;
     blit.target = dst;
-    blit.rotation = item.rotation + look.rotation;
+    blit.rotation = rotation;
     blit.flip = item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     blit.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     blit.r = r;
