@@ -1,8 +1,23 @@
 #include "app/render/RunPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace render {
+
+namespace {
+
+// Eight pixels a store where the run is long enough: what a plain loop compiles to stores one.
+uint32_t* Fill(uint32_t* out, int n, uint32_t colour) {
+    if (n >= 8) {
+        const uint32_t block[8] = {colour, colour, colour, colour, colour, colour, colour, colour};
+        for (; n >= 8; n -= 8, out += 8) std::memcpy(out, block, sizeof block);
+    }
+    for (; n > 0; --n) *out++ = colour;
+    return out;
+}
+
+} // namespace
 
 RunPicture::RunPicture(int width, int height)
     : width_(std::clamp(width, 0, 65535)), height_(std::max(0, height)) {
@@ -48,7 +63,7 @@ void RunPicture::CopyRow(int y, int x, int count, uint32_t* out) const {
     const uint32_t* colour = colours_.data() + (run - ends_.data());
     for (int end = x + count; x < end; ++run, ++colour) {
         int stop = std::min(int(*run), end);
-        out = std::fill_n(out, stop - x, *colour);
+        out = Fill(out, stop - x, *colour);
         x = stop;
     }
 }
@@ -56,6 +71,11 @@ void RunPicture::CopyRow(int y, int x, int count, uint32_t* out) const {
 void RunPicture::CopyRows(int top, int rows, int x, int count, void* out, int pitch) const {
     for (int y = 0; y < rows; ++y)
         CopyRow(top + y, x, count, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + ptrdiff_t(y) * pitch));
+}
+
+void RunPicture::FillRows(uint32_t colour, int rows, int count, void* out, int pitch) {
+    for (int y = 0; y < rows; ++y)
+        Fill(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + ptrdiff_t(y) * pitch), count, colour);
 }
 
 RunPicture RunPicture::Tinted(uint8_t r, uint8_t g, uint8_t b) const {

@@ -29,6 +29,9 @@ public:
     void CopyRow(int y, int x, int count, uint32_t* out) const;
     // Rows top to top + rows, each pitch bytes apart in out.
     void CopyRows(int top, int rows, int x, int count, void* out, int pitch) const;
+    // Rows of count pixels of one colour, each pitch bytes apart in out: the same stores as the runs', so
+    // that a ground filled first is still at hand in the cache when a picture is copied over it.
+    static void FillRows(uint32_t colour, int rows, int count, void* out, int pitch);
     // The same picture with each colour channel multiplied as a colour-modulated copy does it.
     [[nodiscard]] RunPicture Tinted(uint8_t r, uint8_t g, uint8_t b) const;
 

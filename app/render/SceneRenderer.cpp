@@ -229,7 +229,12 @@ void SceneRenderer::Draw() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
-        SDL_RenderClear(renderer_);
+        // only the bars: the stage's own pixels are all drawn again below
+        int w = view_.OutputWidth(), h = view_.OutputHeight(), right = clip.x + clip.w, bottom = clip.y + clip.h;
+        const SDL_Rect bars[] = {{0, 0, w, clip.y}, {0, bottom, w, h - bottom}, {0, clip.y, clip.x, clip.h},
+                                 {right, clip.y, w - right, clip.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
         changed_.assign(1, SDL_Rect{0, 0, view_.OutputWidth(), view_.OutputHeight()});
         DrawIn(clip, false);
     } else {
@@ -251,18 +256,61 @@ void SceneRenderer::Draw() {
     sprites_.EndFrame();
 }
 
+namespace {
+
+// Whether the blit paints every pixel of rect with no blending: what lies under it there never shows.
+bool Covers(const SDL_Rect& rect, const SDL_Texture* texture, bool runs, SDL_BlendMode blend, Uint8 alpha,
+            float rotation, const SDL_FRect& target, const SDL_Rect& source) {
+    if ((!texture && !runs) || blend != SDL_BLENDMODE_NONE || alpha != 255 || std::abs(rotation) >= 0.01f) return false;
+    int x0, y0, x1, y1;
+    if (runs) {
+        x0 = int(std::lround(target.x));
+        y0 = int(std::lround(target.y));
+        x1 = x0 + source.w;
+        y1 = y0 + source.h;
+    } else {
+        x0 = int(std::ceil(target.x));
+        y0 = int(std::ceil(target.y));
+        x1 = int(std::floor(target.x + target.w));
+        y1 = int(std::floor(target.y + target.h));
+    }
+    return rect.x >= x0 && rect.y >= y0 && rect.x + rect.w <= x1 && rect.y + rect.h <= y1;
+}
+
+} // namespace
+
 void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
     SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
+    // nothing under the topmost picture that hides the whole rectangle is drawn
+    size_t first = 0;
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Blit& b = blits_[i];
+        if (!items_[i].richText && Covers(rect, b.texture, b.runs, b.blend, b.a, b.rotation, b.target, b.source)) {
+            first = i;
+            break;
+        }
+    }
+    if (first == 0) {
+        SDL_Surface* out = DirectOutput();
+        SDL_Rect whole{0, 0, out ? out->w : 0, out ? out->h : 0}, cut;
+        if (out && SDL_IntersectRect(&rect, &whole, &cut)) {
+            SDL_RenderFlush(renderer_);
+            RunPicture::FillRows(SDL_MapRGB(out->format, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b), cut.h, cut.w,
+                                 static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4,
+                                 out->pitch);
+        } else if (!out) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+    }
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].richText) {
             richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
             continue;
         }
         const Blit& b = blits_[i];
-        if ((!b.texture && !b.runs) || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        if (i < first || (!b.texture && !b.runs) || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
         if (b.runs) {
             DrawRuns(b, rect);
             continue;
