@@ -406,6 +406,28 @@ SDL_Rect BoundsOf(const SDL_FRect& r, float rotation, const SDL_FPoint* centre) 
     return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
 }
 
+// A stretched copy that pokes out of the output is first stretched whole into a scratch picture of its
+// full size by the software renderer (a map page's preview: 7 MB for a moment). Only the part on the
+// output is asked for: the source cut to whole pixels covering it, drawn onto exactly that part.
+void CropToOutput(SDL_Rect& source, SDL_FRect& target, int width, int height) {
+    bool stretched = std::abs(float(source.w) - target.w) > 0.5f || std::abs(float(source.h) - target.h) > 0.5f;
+    if (!stretched || target.w <= 0 || target.h <= 0) return;
+    auto axis = [](int& from, int& length, float& to, float& span, int limit) {
+        float start = std::max(to, 0.0f), end = std::min(to + span, float(limit));
+        if ((start <= to && end >= to + span) || end <= start) return;
+        float perPixel = float(length) / span;
+        int first = std::max(from, int(std::floor(float(from) + (start - to) * perPixel)));
+        int last = std::min(from + length, int(std::ceil(float(from) + (end - to) * perPixel)));
+        if (last <= first) return;
+        from = first;
+        length = last - first;
+        to = start;
+        span = end - start;
+    };
+    axis(source.x, source.w, target.x, target.w, width);
+    axis(source.y, source.h, target.y, target.h, height);
+}
+
 void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r, const SDL_Rect& clip) {
     SDL_Rect cut;
     if (!SDL_IntersectRect(&r, &clip, &cut)) return;
@@ -552,6 +574,8 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     blit.b = b;
     blit.a = Channel(alpha);
     blit.bounds = BoundsOf(dst, blit.rotation, nullptr);
+    if (blit.texture && blit.flip == SDL_FLIP_NONE && std::abs(blit.rotation) < 0.01f)
+        CropToOutput(blit.source, blit.target, view_.OutputWidth(), view_.OutputHeight());
     return blit;
 }
 
