@@ -24,6 +24,9 @@ constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
 constexpr int BAKE_AREA = 64 * 1024;
 // Rows of a picture kept as runs drawn through a strip at a time.
 constexpr int STRIP_ROWS = 32;
+// A stretched copy that blends over more pixels than this is drawn a band of rows at a time.
+constexpr int BANDED_AREA = 256 * 1024;
+constexpr int BAND_ROWS = 64;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -315,12 +318,36 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
             DrawRuns(b, rect);
             continue;
         }
+        if (b.texture == white_ && std::abs(b.rotation) < 0.01f) {
+            // a plain rectangle is a fill: a stretched, blended pixel would be stretched into a scratch
+            // picture of the rectangle's size first
+            SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+            SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, b.a);
+            SDL_RenderFillRectF(renderer_, &b.target);
+            continue;
+        }
         SDL_SetTextureBlendMode(b.texture, b.blend);
         SDL_SetTextureColorMod(b.texture, b.r, b.g, b.b);
         SDL_SetTextureAlphaMod(b.texture, b.a);
         const SDL_Rect* source = b.wholeSource ? nullptr : &b.source;
         if (b.flip == SDL_FLIP_NONE && std::abs(b.rotation) < 0.01f) {
-            SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+            bool stretched = std::abs(float(b.source.w) - b.target.w) > 0.5f ||
+                             std::abs(float(b.source.h) - b.target.h) > 0.5f;
+            bool mixed = b.blend != SDL_BLENDMODE_NONE || b.a != 255 || b.r != 255 || b.g != 255 || b.b != 255;
+            // (a band must hold a few of the source's rows, or the clip would leave it none)
+            if (stretched && mixed && b.target.w * b.target.h > float(BANDED_AREA) &&
+                float(b.source.h * BAND_ROWS) >= 4 * b.target.h) {
+                // a stretched copy that blends is stretched into a scratch picture of what the clip lets
+                // through, then blended: a band of rows at a time keeps that scratch picture small
+                for (int top = rect.y; top < rect.y + rect.h; top += BAND_ROWS) {
+                    SDL_Rect band{rect.x, top, rect.w, std::min(BAND_ROWS, rect.y + rect.h - top)};
+                    SDL_RenderSetClipRect(renderer_, &band);
+                    SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+                }
+                SDL_RenderSetClipRect(renderer_, &rect);
+            } else {
+                SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+            }
         } else {
             SDL_RenderCopyExF(renderer_, b.texture, source, &b.target, -double(b.rotation),
                               b.ownCentre ? &b.centre : nullptr, b.flip);
