@@ -42,7 +42,7 @@ public:
     static constexpr int PROGRESSIVE_AREA = 200 * 1000;
     static constexpr int PREVIEW_AREA = 120 * 1000;
     // Pictures of more pixels than this are kept as runs where that is notably smaller.
-    static constexpr int RUNS_AREA = PROGRESSIVE_AREA;
+    static constexpr int RUNS_AREA = 16 * 1024;
 
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetDir);
     SpriteCache(const SpriteCache&) = delete;
