@@ -288,7 +288,7 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
     size_t first = 0;
     for (size_t i = items_.size(); i-- > 0;) {
         const Blit& b = blits_[i];
-        if (!items_[i].richText && Covers(rect, b.texture, b.runs, b.blend, b.a, b.rotation, b.target, b.source)) {
+        if (!items_[i].richText && Covers(rect, b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source)) {
             first = i;
             break;
         }
@@ -550,21 +550,22 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     if (pw <= 0 || ph <= 0) return blit;
 
     SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
-    SDL_Texture* texture = raster ? raster->texture : white_;
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
     bool white = r == 255 && g == 255 && b == 255;
     float rotation = item.rotation + look.rotation;
-    const RunPicture* runs = nullptr;
+    std::shared_ptr<const RunPicture> runs;
     if (raster && raster->runs) {
-        // runs are copied as they are; a stretched, turned or mirrored copy takes them as a texture
+        // runs are copied as they are; a picture stretched, turned or mirrored (a banner growing, a
+        // button pulsing) becomes a texture
         bool ownSize = std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
                        std::abs(dst.h - float(raster->textureHeight)) <= 2;
         if (ownSize && !item.flipX && std::abs(rotation) < 0.01f)
-            runs = white ? raster->runs.get() : sprites_.TintedRuns(*raster, r, g, b);
+            runs = white ? raster->runs : sprites_.TintedRuns(*raster, r, g, b);
         if (runs) r = g = b = 255;
-        else texture = sprites_.Expanded(*raster);
+        else if (!sprites_.MakeTexture(*raster)) return blit;
     }
-    if (raster && texture && texture == raster->texture && raster->opaque && !white &&
+    SDL_Texture* texture = raster ? raster->texture : white_;
+    if (raster && texture && raster->opaque && !white &&
         raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
         if (SDL_Texture* tinted = sprites_.Tinted(*raster, r, g, b)) {
             texture = tinted;

@@ -35,7 +35,7 @@ float ViewBoxAspect(const std::string& svg) {
 
 size_t Bytes(const SpriteRaster& r) {
     size_t pixels = size_t(r.textureWidth) * size_t(r.textureHeight) * 4;
-    return (r.texture ? pixels : 0) + (r.tinted ? pixels : 0) + (r.expanded ? pixels : 0) +
+    return (r.texture ? pixels : 0) + (r.tinted ? pixels : 0) +
            (r.runs ? r.runs->Bytes() : 0) + (r.tintedRuns ? r.tintedRuns->Bytes() : 0);
 }
 
@@ -194,19 +194,24 @@ SDL_Texture* SpriteCache::TextureOfRuns(const RunPicture& runs) {
     return texture;
 }
 
-SDL_Texture* SpriteCache::Expanded(SpriteRaster& raster) {
-    if (!raster.expanded && raster.runs) raster.expanded = TextureOfRuns(*raster.runs);
-    return raster.expanded;
+bool SpriteCache::MakeTexture(SpriteRaster& raster) {
+    if (!raster.texture && raster.runs) {
+        raster.texture = TextureOfRuns(*raster.runs);
+        if (!raster.texture) return false;
+        raster.runs.reset();
+        raster.tintedRuns.reset();
+    }
+    return raster.texture != nullptr;
 }
 
-const RunPicture* SpriteCache::TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
+std::shared_ptr<const RunPicture> SpriteCache::TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
     if (!raster.runs) return nullptr;
     Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
     if (!raster.tintedRuns || raster.tint != key) {
-        raster.tintedRuns = std::make_unique<RunPicture>(raster.runs->Tinted(r, g, b));
+        raster.tintedRuns = std::make_shared<const RunPicture>(raster.runs->Tinted(r, g, b));
         raster.tint = key;
     }
-    return raster.tintedRuns.get();
+    return raster.tintedRuns;
 }
 
 void SpriteCache::StartDeferred() {
@@ -263,8 +268,7 @@ void SpriteCache::ReleaseUnused() {
 void SpriteCache::Release(SpriteRaster& r) {
     if (r.texture) SDL_DestroyTexture(r.texture);
     if (r.tinted) SDL_DestroyTexture(r.tinted);
-    if (r.expanded) SDL_DestroyTexture(r.expanded);
-    r.texture = r.tinted = r.expanded = nullptr;
+    r.texture = r.tinted = nullptr;
     r.runs.reset();
     r.tintedRuns.reset();
 }

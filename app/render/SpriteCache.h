@@ -19,17 +19,16 @@ namespace render {
 
 struct SpriteRaster {
     SDL_Texture* texture = nullptr;   // null when it is kept as runs
-    std::unique_ptr<RunPicture> runs; // a large picture at its full size
+    std::shared_ptr<const RunPicture> runs; // a large picture at its full size; shared with the frame drawing it
     int width = 0, height = 0;              // the drawn size it was made for
     int textureWidth = 0, textureHeight = 0;  // its own pixels: fewer while it is a preview
     bool opaque = false;  // every pixel fully covered: can be copied without blending
     bool preview = false;
     uint64_t ticket = 0;
     SDL_Texture* tinted = nullptr;  // an opaque picture with a tint baked in, drawn without colour work
-    std::unique_ptr<RunPicture> tintedRuns; // the same for runs
+    std::shared_ptr<const RunPicture> tintedRuns; // the same for runs
     Uint32 tint = 0;
     int tintedWidth = 0;
-    SDL_Texture* expanded = nullptr; // the runs as a texture, for a stretched, turned or mirrored copy
     unsigned long long lastUse = 0;
 
     // Holds something to draw.
@@ -63,10 +62,10 @@ public:
     // fade (a colour-modulated copy of a large picture is several times slower in software).
     SDL_Texture* Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b);
     // The same for a picture kept as runs.
-    const RunPicture* TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b);
-    // A picture kept as runs as a texture, for the rare copy the runs cannot serve; kept while the
-    // raster is. Null when it cannot be made.
-    SDL_Texture* Expanded(SpriteRaster& raster);
+    std::shared_ptr<const RunPicture> TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b);
+    // Turns a picture kept as runs into a texture, for copies the runs cannot serve (stretched, turned,
+    // mirrored); false when it cannot be made.
+    bool MakeTexture(SpriteRaster& raster);
     // What the rasters held take, in bytes.
     [[nodiscard]] size_t HeldBytes() const;
 
