@@ -102,6 +102,13 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
             return r.Drawable() ? &r : nullptr;
         }
     }
+    // a picture changing size (a banner growing, a caption shrinking) leaves a raster at every step:
+    // those not drawn in the last frames go as the next one comes
+    std::erase_if(source.rasters, [&](SpriteRaster& r) {
+        if (r.lastUse + 2 >= frame_ || r.preview) return false;
+        Release(r);
+        return true;
+    });
     SpriteRaster made = Rasterise(id, source, width, height);
     made.lastUse = frame_;
     source.rasters.push_back(std::move(made));
