@@ -112,7 +112,7 @@ std::string RasterWorker::Band(const std::string& svg, int width, int height, in
 }
 
 std::unique_ptr<RunPicture> RasterWorker::RasteriseRuns(const std::string& svg, int width, int height,
-                                                       std::string& error, const std::function<bool()>& stopped) {
+                                                        std::string& error, const std::function<bool()>& stopped) {
     auto runs = std::make_unique<RunPicture>(width, height);
     for (int top = 0; top < height; top += BAND_ROWS) {
         if (stopped && stopped()) {

@@ -19,8 +19,7 @@ uint32_t* Fill(uint32_t* out, int n, uint32_t colour) {
 
 } // namespace
 
-RunPicture::RunPicture(int width, int height)
-    : width_(std::clamp(width, 0, 65535)), height_(std::max(0, height)) {
+RunPicture::RunPicture(int width, int height) : width_(std::clamp(width, 0, 65535)), height_(std::max(0, height)) {
     rowStarts_.reserve(size_t(height_) + 1);
     rowStarts_.push_back(0);
 }

@@ -234,7 +234,9 @@ void SceneRenderer::Draw() {
         SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
         // only the bars: the stage's own pixels are all drawn again below
         int w = view_.OutputWidth(), h = view_.OutputHeight(), right = clip.x + clip.w, bottom = clip.y + clip.h;
-        const SDL_Rect bars[] = {{0, 0, w, clip.y}, {0, bottom, w, h - bottom}, {0, clip.y, clip.x, clip.h},
+        const SDL_Rect bars[] = {{0, 0, w, clip.y},
+                                 {0, bottom, w, h - bottom},
+                                 {0, clip.y, clip.x, clip.h},
                                  {right, clip.y, w - right, clip.h}};
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
@@ -288,7 +290,8 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
     size_t first = 0;
     for (size_t i = items_.size(); i-- > 0;) {
         const Blit& b = blits_[i];
-        if (!items_[i].richText && Covers(rect, b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source)) {
+        if (!items_[i].richText &&
+            Covers(rect, b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source)) {
             first = i;
             break;
         }
@@ -331,8 +334,8 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
         SDL_SetTextureAlphaMod(b.texture, b.a);
         const SDL_Rect* source = b.wholeSource ? nullptr : &b.source;
         if (b.flip == SDL_FLIP_NONE && std::abs(b.rotation) < 0.01f) {
-            bool stretched = std::abs(float(b.source.w) - b.target.w) > 0.5f ||
-                             std::abs(float(b.source.h) - b.target.h) > 0.5f;
+            bool stretched =
+                std::abs(float(b.source.w) - b.target.w) > 0.5f || std::abs(float(b.source.h) - b.target.h) > 0.5f;
             bool mixed = b.blend != SDL_BLENDMODE_NONE || b.a != 255 || b.r != 255 || b.g != 255 || b.b != 255;
             // (a band must hold a few of the source's rows, or the clip would leave it none)
             if (stretched && mixed && b.target.w * b.target.h > float(BANDED_AREA) &&
@@ -557,23 +560,26 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     if (raster && raster->runs) {
         // runs are copied as they are; a picture stretched, turned or mirrored (a banner growing, a
         // button pulsing) becomes a texture
-        bool ownSize = std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
-                       std::abs(dst.h - float(raster->textureHeight)) <= 2;
+        bool ownSize =
+            std::abs(dst.w - float(raster->textureWidth)) <= 2 && std::abs(dst.h - float(raster->textureHeight)) <= 2;
         if (ownSize && !item.flipX && std::abs(rotation) < 0.01f)
             runs = white ? raster->runs : sprites_.TintedRuns(*raster, r, g, b);
-        if (runs) r = g = b = 255;
-        else if (!sprites_.MakeTexture(*raster)) return blit;
+        if (runs)
+            r = g = b = 255;
+        else if (!sprites_.MakeTexture(*raster))
+            return blit;
     }
     SDL_Texture* texture = raster ? raster->texture : white_;
-    if (raster && texture && raster->opaque && !white &&
-        raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
+    if (raster && texture && raster->opaque && !white && raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
         if (SDL_Texture* tinted = sprites_.Tinted(*raster, r, g, b)) {
             texture = tinted;
             r = g = b = 255;
         }
     }
-    if (runs) texture = nullptr;
-    else if (!texture) return blit;
+    if (runs)
+        texture = nullptr;
+    else if (!texture)
+        return blit;
     if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
         std::abs(dst.h - float(raster->textureHeight)) <= 2) {
         // drawn at its own size: a straight copy, no stretching

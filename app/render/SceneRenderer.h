@@ -62,7 +62,7 @@ public:
 private:
     // One picture or text as it is copied to the output.
     struct Blit {
-        SDL_Texture* texture = nullptr; // null, with no runs either: nothing to draw
+        SDL_Texture* texture = nullptr;         // null, with no runs either: nothing to draw
         std::shared_ptr<const RunPicture> runs; // a picture copied at its own size, source.w columns
         SDL_Rect source{};
         bool wholeSource = true;

@@ -35,8 +35,8 @@ float ViewBoxAspect(const std::string& svg) {
 
 size_t Bytes(const SpriteRaster& r) {
     size_t pixels = size_t(r.textureWidth) * size_t(r.textureHeight) * 4;
-    return (r.texture ? pixels : 0) + (r.tinted ? pixels : 0) +
-           (r.runs ? r.runs->Bytes() : 0) + (r.tintedRuns ? r.tintedRuns->Bytes() : 0);
+    return (r.texture ? pixels : 0) + (r.tinted ? pixels : 0) + (r.runs ? r.runs->Bytes() : 0) +
+           (r.tintedRuns ? r.tintedRuns->Bytes() : 0);
 }
 
 // Rows a texture is filled with from runs at a time.

@@ -18,7 +18,7 @@
 namespace render {
 
 struct SpriteRaster {
-    SDL_Texture* texture = nullptr;   // null when it is kept as runs
+    SDL_Texture* texture = nullptr;         // null when it is kept as runs
     std::shared_ptr<const RunPicture> runs; // a large picture at its full size; shared with the frame drawing it
     int width = 0, height = 0;              // the drawn size it was made for
     int textureWidth = 0, textureHeight = 0;  // its own pixels: fewer while it is a preview

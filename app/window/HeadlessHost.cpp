@@ -23,9 +23,9 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(int width, int height) {
     host->height_ = height;
     // a large calloc comes as untouched pages: the picture takes memory only once drawn into
     if (width > 0 && height > 0) host->pixels_ = std::calloc(size_t(width) * size_t(height), 4);
-    host->picture_ = host->pixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(host->pixels_, width, height, 32, width * 4,
-                                                                        PICTURE_FORMAT)
-                                   : nullptr;
+    host->picture_ =
+        host->pixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(host->pixels_, width, height, 32, width * 4, PICTURE_FORMAT)
+                      : nullptr;
     host->renderer_ = host->picture_ ? SDL_CreateSoftwareRenderer(host->picture_) : nullptr;
     if (!host->renderer_) {
         engine::Log::Warn(std::string("headless: cannot draw off screen: ") + SDL_GetError());
