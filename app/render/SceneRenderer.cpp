@@ -23,7 +23,7 @@ constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
 // Opaque pictures this large get their tint baked in rather than applied on every copy.
 constexpr int BAKE_AREA = 64 * 1024;
 // Rows of a picture kept as runs drawn through a strip at a time.
-constexpr int STRIP_ROWS = 32;
+constexpr int STRIP_ROWS = 16;
 // A stretched copy that blends over more pixels than this is drawn a band of rows at a time.
 constexpr int BANDED_AREA = 256 * 1024;
 constexpr int BAND_ROWS = 64;
