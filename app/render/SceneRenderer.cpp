@@ -551,12 +551,9 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return blit;
-    // a panel waiting off the screen is rasterised once it comes in, not before
     SDL_Rect reach = BoundsOf(dst, item.rotation + look.rotation, nullptr),
              output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
-    if (!SDL_HasIntersection(&reach, &output)) return blit;
-
-    SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
+    SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph, SDL_HasIntersection(&reach, &output));
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
     bool white = r == 255 && g == 255 && b == 255;
     float rotation = item.rotation + look.rotation;

@@ -88,7 +88,7 @@ bool SpriteCache::Has(const std::string& id) { return Load(id).found; }
 
 float SpriteCache::Aspect(const std::string& id) { return Load(id).aspect; }
 
-SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
+SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height, bool visible) {
     if (width <= 0 || height <= 0) return nullptr;
     Source& source = Load(id);
     if (!source.found) return nullptr;
@@ -99,6 +99,7 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
                      std::abs(r.height - height) <= std::max(2.0f, SIZE_TOLERANCE * float(height));
         if (close) {
             r.lastUse = frame_;
+            if (!r.Drawable() && r.preview && visible) MakePreview(id, source, r);
             return r.Drawable() ? &r : nullptr;
         }
     }
@@ -109,33 +110,37 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
         Release(r);
         return true;
     });
-    SpriteRaster made = Rasterise(id, source, width, height);
+    SpriteRaster made = Rasterise(id, source, width, height, visible);
     made.lastUse = frame_;
     source.rasters.push_back(std::move(made));
     return source.rasters.back().Drawable() ? &source.rasters.back() : nullptr;
 }
 
-SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height) {
+SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height, bool visible) {
     ++rasterisations;
     SpriteRaster out;
     out.width = width;
     out.height = height;
-    int rasterWidth = width, rasterHeight = height;
-    bool progressive = progressive_ && width * height > PROGRESSIVE_AREA;
-    if (progressive) {
-        float scale = std::sqrt(float(PREVIEW_AREA) / float(width * height));
-        rasterWidth = std::max(1, int(float(width) * scale));
-        rasterHeight = std::max(1, int(float(height) * scale));
+    if (progressive_ && width * height > PROGRESSIVE_AREA) {
+        // a preview only where it shows: a panel waiting off the output needs none
+        if (visible && !MakePreview(id, source, out)) return out;
+        if (!worker_) worker_ = std::make_unique<RasterWorker>();
+        out.preview = true;
+        out.ticket = nextTicket_++;
+        // started with the next frame, once what the last screen left behind has gone
+        deferred_.push_back(out.ticket);
+        ++pending_;
+        return out;
     }
     std::string error;
-    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, rasterWidth, rasterHeight),
-                                                   rasterWidth, rasterHeight, error);
+    SDL_Surface* surface =
+        RasterWorker::Rasterise(RasterWorker::Sized(source.svg, width, height), width, height, error);
     if (!surface) {
         engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
         return out;
     }
     out.opaque = RasterWorker::FullyOpaque(surface);
-    if (!progressive && width * height > RUNS_AREA) {
+    if (width * height > RUNS_AREA) {
         auto runs = std::make_unique<RunPicture>(surface->w, surface->h);
         runs->AddRows(surface->pixels, surface->pitch, surface->h);
         runs->Trim();
@@ -147,15 +152,24 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
     out.textureWidth = surface->w;
     out.textureHeight = surface->h;
     SDL_FreeSurface(surface);
-    if (progressive && out.texture) {
-        if (!worker_) worker_ = std::make_unique<RasterWorker>();
-        out.preview = true;
-        out.ticket = nextTicket_++;
-        // started with the next frame, once what the last screen left behind has gone
-        deferred_.push_back(out.ticket);
-        ++pending_;
-    }
     return out;
+}
+
+bool SpriteCache::MakePreview(const std::string& id, const Source& source, SpriteRaster& raster) {
+    float scale = std::sqrt(float(PREVIEW_AREA) / float(raster.width * raster.height));
+    int w = std::max(1, int(float(raster.width) * scale)), h = std::max(1, int(float(raster.height) * scale));
+    std::string error;
+    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, w, h), w, h, error);
+    if (!surface) {
+        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
+        return false;
+    }
+    raster.opaque = RasterWorker::FullyOpaque(surface);
+    raster.texture = RasterWorker::TextureOf(renderer_, surface, raster.opaque);
+    raster.textureWidth = surface->w;
+    raster.textureHeight = surface->h;
+    SDL_FreeSurface(surface);
+    return raster.texture != nullptr;
 }
 
 SpriteRaster* SpriteCache::WithTicket(uint64_t ticket, const Source** source) {

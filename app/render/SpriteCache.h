@@ -52,8 +52,8 @@ public:
     void SetProgressive(bool progressive) { progressive_ = progressive; }
 
     // The picture rasterised at about width × height pixels; null when there is no such picture
-    // (logged once per id).
-    SpriteRaster* Get(const std::string& id, int width, int height);
+    // (logged once per id), or while a large one not visible yet is still being made.
+    SpriteRaster* Get(const std::string& id, int width, int height, bool visible = true);
     // Width over height of the picture's own box; 0 when unknown.
     [[nodiscard]] float Aspect(const std::string& id);
     [[nodiscard]] bool Has(const std::string& id);
@@ -94,7 +94,9 @@ private:
         std::vector<SpriteRaster> rasters;
     };
     Source& Load(const std::string& id);
-    SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height);
+    SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height, bool visible);
+    // The small picture shown while the full one is made; false when it cannot be read.
+    bool MakePreview(const std::string& id, const Source& source, SpriteRaster& raster);
     void Release(SpriteRaster& raster);
     // Keeps the picture as runs when they are notably smaller than its pixels, else as a texture.
     void Keep(SpriteRaster& raster, std::unique_ptr<RunPicture> runs);

@@ -230,4 +230,31 @@ TEST_F(RunDrawTest, AStretchedPreviewCutByTheEdgeReachesIt) {
     }
 }
 
+// A large panel waiting off the output is made on the worker without a preview; slid in, it shows on the very
+// frame it arrives, whether the worker is done with it or not.
+TEST_F(RunDrawTest, APanelSlidInFromOffTheOutputShowsAtOnce) {
+    using namespace scenekit;
+    assets.Write("panel.svg", apptest::FlatSvg("#E04020"));
+    for (bool waitForTheWorker : {false, true}) {
+        SCOPED_TRACE(waitForTheWorker ? "made before it comes in" : "coming in while being made");
+        SetUp();
+        assets.Write("panel.svg", apptest::FlatSvg("#E04020"));
+        apptest::Offscreen target(1792, 828, assets.Path());
+        target.scene->SetProgressive(true);
+        GameObject* canvas = ScreenCanvas("Canvas", 0);
+        Picture(canvas, "Ground", "ground", {896, 414, 0}, {1792, 828});
+        engine::Image* panel = Picture(canvas, "Panel", "panel", {896, -414, 0}, {720, 480});
+        target.Draw();
+        EXPECT_TRUE(target.scene->Sprites().Pending());
+        if (waitForTheWorker) target.scene->Sprites().Finish();
+        panel->gameObject->transform.localPosition = {896, 414, 0};
+        target.Draw();
+        EXPECT_TRUE(apptest::Near(target.At(panel->gameObject), {224, 64, 32}));
+        EXPECT_TRUE(apptest::Near(target.At(panel->gameObject, 0.02f, 0.02f), {224, 64, 32}));
+        target.scene->Sprites().Finish();
+        target.Draw();
+        EXPECT_TRUE(apptest::Near(target.At(panel->gameObject, 0.02f, 0.02f), {224, 64, 32})) << "sharp";
+    }
+}
+
 } // namespace
