@@ -263,9 +263,10 @@ void SceneRenderer::Draw() {
 
 namespace {
 
-// Whether the blit paints every pixel of rect with no blending: what lies under it there never shows.
-bool Covers(const SDL_Rect& rect, const SDL_Texture* texture, bool runs, SDL_BlendMode blend, Uint8 alpha,
-            float rotation, const SDL_FRect& target, const SDL_Rect& source) {
+// The output pixels the blit paints whole with no blending, where what lies under it never shows; false
+// when there are none.
+bool PaintsWhole(const SDL_Texture* texture, bool runs, SDL_BlendMode blend, Uint8 alpha, float rotation,
+                 const SDL_FRect& target, const SDL_Rect& source, SDL_Rect& box) {
     if ((!texture && !runs) || blend != SDL_BLENDMODE_NONE || alpha != 255 || std::abs(rotation) >= 0.01f) return false;
     int x0, y0, x1, y1;
     if (runs) {
@@ -279,24 +280,46 @@ bool Covers(const SDL_Rect& rect, const SDL_Texture* texture, bool runs, SDL_Ble
         x1 = int(std::floor(target.x + target.w));
         y1 = int(std::floor(target.y + target.h));
     }
-    return rect.x >= x0 && rect.y >= y0 && rect.x + rect.w <= x1 && rect.y + rect.h <= y1;
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 } // namespace
 
 void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
     SDL_RenderSetClipRect(renderer_, &rect);
-    // nothing under the topmost picture that hides the whole rectangle is drawn
+    // nothing under the topmost picture that hides the whole rectangle is drawn; the ground only where
+    // no picture hides a column of it from top to bottom (two map pages side by side)
     size_t first = 0;
+    bool covered = false;
+    spans_.clear();
     for (size_t i = items_.size(); i-- > 0;) {
         const Blit& b = blits_[i];
-        if (!items_[i].richText &&
-            Covers(rect, b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source)) {
+        SDL_Rect box;
+        if (items_[i].richText ||
+            !PaintsWhole(b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source, box))
+            continue;
+        if (Contains(box, rect)) {
             first = i;
+            covered = true;
             break;
         }
+        if (box.y <= rect.y && box.y + box.h >= rect.y + rect.h)
+            spans_.emplace_back(std::max(box.x, rect.x), std::min(box.x + box.w, rect.x + rect.w));
     }
-    if (first == 0) {
+    if (!covered) {
+        std::sort(spans_.begin(), spans_.end());
+        int reached = rect.x;
+        for (const auto& [from, to] : spans_)
+            if (from <= reached) reached = std::max(reached, to);
+        covered = reached >= rect.x + rect.w;
+    }
+    if (!covered) {
         SDL_Surface* out = DirectOutput();
         SDL_Rect whole{0, 0, out ? out->w : 0, out ? out->h : 0}, cut;
         if (out && SDL_IntersectRect(&rect, &whole, &cut)) {

@@ -118,6 +118,7 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> shownOrder_, newOrder_;
     std::vector<int> matched_;
     std::vector<SDL_Rect> changed_;
+    std::vector<std::pair<int, int>> spans_; // columns of a rectangle that pictures hide whole
     bool fullFrame_ = true;
 };
 

@@ -195,6 +195,35 @@ TEST_F(RunDrawTest, RunsDrawWhatATextureCopyDraws) {
         }
 }
 
+// Pictures that together hide the stage from top to bottom (map pages side by side) leave no ground to fill;
+// a gap between them must still show the ground, never what the last frame had there.
+TEST_F(RunDrawTest, TheGroundShowsOnlyBetweenPicturesThatLeaveAGap) {
+    using namespace scenekit;
+    assets.Write("red.svg", apptest::FlatSvg("#FF0000"));
+    const apptest::Rgb STAGE{28, 26, 36};
+    for (int gap : {0, 4}) {
+        SCOPED_TRACE("a gap of " + std::to_string(gap));
+        SetUp();
+        assets.Write("red.svg", apptest::FlatSvg("#FF0000"));
+        apptest::Offscreen target(1792, 828, assets.Path());
+        GameObject* canvas = ScreenCanvas("Canvas", 0);
+        engine::Image* red = Picture(canvas, "Red", "red", {896, 414, 0}, {1792, 828});
+        target.Draw();
+        red->gameObject->SetActive(false);
+        // two pages taller than the stage, meeting at x = 900 or leaving a gap there
+        Picture(canvas, "Left Page", "scenery", {450 - float(gap) / 2, 414, 0}, {900, 900});
+        Picture(canvas, "Right Page", "scenery", {1350 + float(gap) / 2, 414, 0}, {900, 900});
+        target.scene->Invalidate(); // drawn whole: only the bars are cleared first
+        target.Draw();
+        apptest::Rgb between = apptest::PixelAt(target.surface, 900, 600);
+        if (gap)
+            EXPECT_TRUE(apptest::Near(between, STAGE, 0)) << between.r << " " << between.g << " " << between.b;
+        else
+            EXPECT_FALSE(apptest::Near(between, STAGE, 4));
+        EXPECT_FALSE(apptest::Near(between, {255, 0, 0}, 40)) << "what the last frame had there";
+    }
+}
+
 // While a large picture sharpens on the worker, its small preview is drawn stretched; poking out of the output,
 // only its part on the output is drawn, and that part must still reach the output's edge.
 TEST_F(RunDrawTest, AStretchedPreviewCutByTheEdgeReachesIt) {
