@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/render/SpriteCache.h"
 #include "app/window/HeadlessHost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -121,6 +122,8 @@ void BM_MapFrameWhileScrolling1080p(benchmark::State& state) {
     state.counters["slowest_ms"] = slowest * 1000;
     state.counters["page_refills"] = refills;
     state.counters["content_x"] = content->transform.Position().x;
+    // what the pictures held take once the drag is over: the pages kept as runs
+    state.counters["picture_kb"] = double(host->Scene().Sprites().HeldBytes()) / 1024;
     engine::Engine::Reset();
 }
 BENCHMARK(BM_MapFrameWhileScrolling1080p)

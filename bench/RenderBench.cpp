@@ -46,11 +46,12 @@ std::unique_ptr<window::HeadlessHost> OpenStage(benchmark::State& state, int wid
     return host;
 }
 
-void Rates(benchmark::State& state, long long texts, long long pictures) {
+void Rates(benchmark::State& state, long long texts, long long pictures, const render::SpriteCache& sprites) {
     double frames = double(state.iterations());
     state.counters["text_rasters_per_frame"] = double(render::TextCache::Rasterisations() - texts) / frames;
     state.counters["picture_rasters_per_frame"] = double(render::SpriteCache::Rasterisations() - pictures) / frames;
     state.counters["items"] = double(engine::DrawList::Build().size());
+    state.counters["picture_kb"] = double(sprites.HeldBytes()) / 1024;
 }
 
 // Every frame drawn in full, nothing changing: the cost of a whole frame and proof that caches hold.
@@ -63,7 +64,7 @@ void BM_DrawFullStage1080p(benchmark::State& state) {
         host->Scene().Invalidate();
         host->DrawNow();
     }
-    Rates(state, texts, pictures);
+    Rates(state, texts, pictures, host->Scene().Sprites());
 }
 BENCHMARK(BM_DrawFullStage1080p)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -79,7 +80,7 @@ void BM_DrawFullStageNewGaugeEveryFrame(benchmark::State& state) {
         gauge->text = std::to_string(++n);
         host->DrawNow();
     }
-    Rates(state, texts, pictures);
+    Rates(state, texts, pictures, host->Scene().Sprites());
 }
 BENCHMARK(BM_DrawFullStageNewGaugeEveryFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -103,7 +104,7 @@ void BM_DrawFullStage1080pTiledAndPaused(benchmark::State& state) {
         host->Scene().Invalidate();
         host->DrawNow();
     }
-    Rates(state, texts, pictures);
+    Rates(state, texts, pictures, host->Scene().Sprites());
 }
 BENCHMARK(BM_DrawFullStage1080pTiledAndPaused)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

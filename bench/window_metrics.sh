@@ -69,5 +69,17 @@ echo "shared objects loaded: $(ldd "$binary" | wc -l)," \
     END { gsub(/^ +/, "", t); gsub(/^ +/, "", r); printf "loader total %s, relocation %s", t, r }')"
 echo "peak memory (MB): first screen $(peak_memory Splash 4), home $(peak_memory 'Start Screen' 4)," \
   "map $(peak_memory 'Map System' 5), stage 8x8 $(choose_stage; peak_memory Level 6)"
+# screens reached by playing: a script in the window, each from fresh saves, held on the screen it ends on
+played_peak() {
+  local seconds=$1 saves
+  saves=$(mktemp -d -p "$data")
+  { /usr/bin/time -v timeout -s TERM "$seconds" "$binary" --seed 7 --data-dir "$saves" --script "$data/play.script" 2>&1 >/dev/null || true; } |
+    awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
+}
+here=$(cd "$(dirname "$0")" && pwd)
+shop=$(printf 'scene "Map System"\nframes 1\npress "Heart Shop Button"\nwait 3\n' > "$data/play.script"; played_peak 8)
+results=$({ cat "$here/../tests/e2e/stage_win.script"; printf 'wait 4\n'; } > "$data/play.script"; played_peak 20)
+tutorial=$(printf 'save set backgroundIndexByLevel1 0\nscene "Map System"\nframes 1\npress "Level 1"\npress "Start Button"\nwait 0.5\npress "Intro Start Button"\nwait 3\n' > "$data/play.script"; played_peak 10)
+echo "peak memory, played (MB): heart shop $shop, stage results $results, tutorial dialogue $tutorial"
 echo "still screen, share of one core (%): home $(still_share 'Start Screen' 2 10)," \
   "map $(still_share 'Map System' 3 10), stage 8x8 $(choose_stage; still_share Level 4 10)"

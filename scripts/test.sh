@@ -10,7 +10,7 @@ if [ "${1:-}" = "--tsan" ]; then
   # Suites whose code runs on more than one thread: a test runs when its suite's name starts with one
   # of these, also behind an instantiation prefix (RasterWorkerTest.*, Drivers/MixerAudioBackendNoDeviceTest.*).
   # A new suite that uses threads goes into this list.
-  THREAD_SUITES=(RasterWorker WorkerTimer MixerAudioBackend MusicStream FontLibrary Heart Reward SmallBlocks GameWindow)
+  THREAD_SUITES=(RasterWorker RunDraw WorkerTimer MixerAudioBackend MusicStream FontLibrary Heart Reward SmallBlocks GameWindow)
   pattern="(^|/)($(IFS='|'; echo "${THREAD_SUITES[*]}"))[A-Za-z0-9_]*\\."
   build_dir=${TSAN_BUILD_DIR:-build-tsan}
   cmake -S . -B "$build_dir" -DDICESIEGE_TSAN=ON >/dev/null

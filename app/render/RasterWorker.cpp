@@ -112,38 +112,43 @@ std::string RasterWorker::Band(const std::string& svg, int width, int height, in
     return svg.substr(0, box) + svg.substr(end + 1, close - end - 1) + attrs + svg.substr(close);
 }
 
-bool RasterWorker::DrawInto(const Job& job, std::string& error) {
-    for (int top = 0; top < job.height; top += BAND_ROWS) {
-        {
-            std::lock_guard lock(mutex_);
-            if (stop_) return false;
+std::unique_ptr<RunPicture> RasterWorker::RasteriseRuns(const std::string& svg, int width, int height,
+                                                        std::string& error, const std::function<bool()>& stopped) {
+    auto runs = std::make_unique<RunPicture>(width, height);
+    for (int top = 0; top < height; top += BAND_ROWS) {
+        if (stopped && stopped()) {
+            error = "stopped";
+            return nullptr;
         }
-        int rows = std::min(BAND_ROWS, job.height - top);
-        std::string band = Band(job.svg, job.width, job.height, top, rows);
+        int rows = std::min(BAND_ROWS, height - top);
+        std::string band = Band(svg, width, height, top, rows);
         if (band.empty()) {
-            // nothing to cut by: the whole picture, then copied
-            top = 0;
-            rows = job.height;
-            band = Sized(job.svg, job.width, job.height);
+            // nothing to cut by: the whole picture at once
+            rows = height;
+            band = Sized(svg, width, height);
         }
-        SDL_Surface* part = Rasterise(band, job.width, rows, error);
-        if (!part) return false;
-        int copyRows = std::min(rows, part->h), bytes = std::min(job.width, part->w) * 4;
-        for (int r = 0; r < copyRows; ++r)
-            std::memcpy(static_cast<Uint8*>(job.pixels) + (top + r) * job.pitch,
-                        static_cast<const Uint8*>(part->pixels) + r * part->pitch, size_t(bytes));
+        SDL_Surface* part = Rasterise(band, width, rows, error);
+        if (!part) return nullptr;
+        if (part->w != width || part->h != rows) {
+            error = "drawn at " + std::to_string(part->w) + "x" + std::to_string(part->h) + " instead of " +
+                    std::to_string(width) + "x" + std::to_string(rows);
+            SDL_FreeSurface(part);
+            return nullptr;
+        }
+        runs->AddRows(part->pixels, part->pitch, rows);
         SDL_FreeSurface(part);
-        if (rows == job.height) break;
+        if (rows == height) break;
     }
-    return true;
+    runs->Trim();
+    return runs;
 }
 
 void RasterWorker::Submit(uint64_t ticket, std::string svg, int width, int height) {
     Enqueue({ticket, std::move(svg), width, height});
 }
 
-void RasterWorker::SubmitInto(uint64_t ticket, std::string svg, int width, int height, void* pixels, int pitch) {
-    Enqueue({ticket, std::move(svg), width, height, pixels, pitch});
+void RasterWorker::SubmitRuns(uint64_t ticket, std::string svg, int width, int height) {
+    Enqueue({ticket, std::move(svg), width, height, true});
 }
 
 void RasterWorker::Enqueue(Job job) {
@@ -187,9 +192,12 @@ void RasterWorker::Run() {
         lock.unlock();
         Result result;
         result.ticket = job.ticket;
-        if (job.pixels) {
-            result.drawn = DrawInto(job, result.error);
-            result.opaque = result.drawn && FullyOpaque(job.pixels, job.pitch, job.width, job.height);
+        if (job.runs) {
+            result.runs = RasteriseRuns(job.svg, job.width, job.height, result.error, [this] {
+                std::lock_guard stopping(mutex_);
+                return stop_;
+            });
+            result.opaque = result.runs && result.runs->Opaque();
         } else {
             result.surface = Rasterise(job.svg, job.width, job.height, result.error);
             result.opaque = result.surface && FullyOpaque(result.surface);

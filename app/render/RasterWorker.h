@@ -6,10 +6,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/render/RunPicture.h"
 
 namespace render {
 
@@ -18,7 +22,7 @@ public:
     struct Result {
         uint64_t ticket = 0;
         SDL_Surface* surface = nullptr;  // owned by the taker, pixels in ARGB8888; null when it could not be read
-        bool drawn = false;              // drawn into the pixels it was given instead
+        std::unique_ptr<RunPicture> runs; // asked for as runs instead; null when it could not be read
         bool opaque = false;
         std::string error;
     };
@@ -30,10 +34,9 @@ public:
 
     // svg sized to width x height pixels; the result comes back under ticket.
     void Submit(uint64_t ticket, std::string svg, int width, int height);
-    // svg (as its file holds it) drawn at width x height straight into pixels, ARGB8888 rows pitch
-    // bytes apart, a band of rows at a time, so that a large picture never exists twice. The pixels
-    // are the caller's, untouched by it until the result comes back (drawn, with no surface).
-    void SubmitInto(uint64_t ticket, std::string svg, int width, int height, void* pixels, int pitch);
+    // svg (as its file holds it) drawn at width x height as runs of pixels, a band of rows at a time,
+    // so that a large picture never exists whole at four bytes a pixel.
+    void SubmitRuns(uint64_t ticket, std::string svg, int width, int height);
     [[nodiscard]] std::vector<Result> TakeFinished();
     // Blocks until everything submitted is finished.
     void WaitIdle();
@@ -46,6 +49,10 @@ public:
     static bool FullyOpaque(const void* pixels, int pitch, int width, int height);
     // The file's picture stretched to exactly width × height pixels.
     [[nodiscard]] static std::string Sized(const std::string& svg, int width, int height);
+    // svg drawn as runs, band by band; null with the reason when it is not a picture, or when stopped
+    // says so between two bands.
+    static std::unique_ptr<RunPicture> RasteriseRuns(const std::string& svg, int width, int height, std::string& error,
+                                                     const std::function<bool()>& stopped = {});
     // Rows top to top + rows of it at that size; empty when the file gives no view box to cut.
     [[nodiscard]] static std::string Band(const std::string& svg, int width, int height, int top, int rows);
     static constexpr int BAND_ROWS = 96;
@@ -58,11 +65,9 @@ private:
         uint64_t ticket;
         std::string svg;
         int width, height;
-        void* pixels = nullptr;
-        int pitch = 0;
+        bool runs = false;
     };
     void Run();
-    bool DrawInto(const Job& job, std::string& error);
     void Enqueue(Job job);
 
     // SDL keeps one pixel-format block per format for every surface of it, under a lock of its own

@@ -22,6 +22,11 @@ constexpr SDL_Color BAR_COLOUR{0, 0, 0, 255};
 constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
 // Opaque pictures this large get their tint baked in rather than applied on every copy.
 constexpr int BAKE_AREA = 64 * 1024;
+// Rows of a picture kept as runs drawn through a strip at a time.
+constexpr int STRIP_ROWS = 16;
+// A stretched copy that blends over more pixels than this is drawn a band of rows at a time.
+constexpr int BANDED_AREA = 256 * 1024;
+constexpr int BAND_ROWS = 64;
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -108,13 +113,14 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SetOutputSize(w, h);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     SetCaching(true);
 }
 
 void SceneRenderer::SetCaching(bool on) {
     // a software renderer draws into memory that keeps the last frame; others may hand back any buffer
-    SDL_RendererInfo info{};
-    caching_ = on && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    caching_ = on && software_;
     shownValid_ = false;
 }
 
@@ -123,6 +129,8 @@ SceneRenderer::~SceneRenderer() {
     richTexts_.Clear();
     sprites_.Clear();
     if (white_) SDL_DestroyTexture(white_);
+    for (SDL_Texture* strip : strips_)
+        if (strip) SDL_DestroyTexture(strip);
 }
 
 void SceneRenderer::SetOutputSize(int width, int height) {
@@ -224,7 +232,14 @@ void SceneRenderer::Draw() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
-        SDL_RenderClear(renderer_);
+        // only the bars: the stage's own pixels are all drawn again below
+        int w = view_.OutputWidth(), h = view_.OutputHeight(), right = clip.x + clip.w, bottom = clip.y + clip.h;
+        const SDL_Rect bars[] = {{0, 0, w, clip.y},
+                                 {0, bottom, w, h - bottom},
+                                 {0, clip.y, clip.x, clip.h},
+                                 {right, clip.y, w - right, clip.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
         changed_.assign(1, SDL_Rect{0, 0, view_.OutputWidth(), view_.OutputHeight()});
         DrawIn(clip, false);
     } else {
@@ -246,28 +261,180 @@ void SceneRenderer::Draw() {
     sprites_.EndFrame();
 }
 
+namespace {
+
+// The output pixels the blit paints whole with no blending, where what lies under it never shows; false
+// when there are none.
+bool PaintsWhole(const SDL_Texture* texture, bool runs, SDL_BlendMode blend, Uint8 alpha, float rotation,
+                 const SDL_FRect& target, const SDL_Rect& source, SDL_Rect& box) {
+    if ((!texture && !runs) || blend != SDL_BLENDMODE_NONE || alpha != 255 || std::abs(rotation) >= 0.01f) return false;
+    int x0, y0, x1, y1;
+    if (runs) {
+        x0 = int(std::lround(target.x));
+        y0 = int(std::lround(target.y));
+        x1 = x0 + source.w;
+        y1 = y0 + source.h;
+    } else {
+        x0 = int(std::ceil(target.x));
+        y0 = int(std::ceil(target.y));
+        x1 = int(std::floor(target.x + target.w));
+        y1 = int(std::floor(target.y + target.h));
+    }
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return x1 > x0 && y1 > y0;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+} // namespace
+
 void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
     SDL_RenderSetClipRect(renderer_, &rect);
-    SDL_RenderFillRect(renderer_, &rect);
+    // nothing under the topmost picture that hides the whole rectangle is drawn; the ground only where
+    // no picture hides a column of it from top to bottom (two map pages side by side)
+    size_t first = 0;
+    bool covered = false;
+    spans_.clear();
+    for (size_t i = items_.size(); i-- > 0;) {
+        const Blit& b = blits_[i];
+        SDL_Rect box;
+        if (items_[i].richText ||
+            !PaintsWhole(b.texture, b.runs != nullptr, b.blend, b.a, b.rotation, b.target, b.source, box))
+            continue;
+        if (Contains(box, rect)) {
+            first = i;
+            covered = true;
+            break;
+        }
+        if (box.y <= rect.y && box.y + box.h >= rect.y + rect.h)
+            spans_.emplace_back(std::max(box.x, rect.x), std::min(box.x + box.w, rect.x + rect.w));
+    }
+    if (!covered) {
+        std::sort(spans_.begin(), spans_.end());
+        int reached = rect.x;
+        for (const auto& [from, to] : spans_)
+            if (from <= reached) reached = std::max(reached, to);
+        covered = reached >= rect.x + rect.w;
+    }
+    if (!covered) {
+        SDL_Surface* out = DirectOutput();
+        SDL_Rect whole{0, 0, out ? out->w : 0, out ? out->h : 0}, cut;
+        if (out && SDL_IntersectRect(&rect, &whole, &cut)) {
+            SDL_RenderFlush(renderer_);
+            RunPicture::FillRows(SDL_MapRGB(out->format, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b), cut.h, cut.w,
+                                 static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4,
+                                 out->pitch);
+        } else if (!out) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
+            SDL_RenderFillRect(renderer_, &rect);
+        }
+    }
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].richText) {
             richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
             continue;
         }
         const Blit& b = blits_[i];
-        if (!b.texture || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        if (i < first || (!b.texture && !b.runs) || (onlyCrossing && !SDL_HasIntersection(&b.bounds, &rect))) continue;
+        if (b.runs) {
+            DrawRuns(b, rect);
+            continue;
+        }
+        if (b.texture == white_ && std::abs(b.rotation) < 0.01f) {
+            // a plain rectangle is a fill: a stretched, blended pixel would be stretched into a scratch
+            // picture of the rectangle's size first
+            SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+            SDL_SetRenderDrawColor(renderer_, b.r, b.g, b.b, b.a);
+            SDL_RenderFillRectF(renderer_, &b.target);
+            continue;
+        }
         SDL_SetTextureBlendMode(b.texture, b.blend);
         SDL_SetTextureColorMod(b.texture, b.r, b.g, b.b);
         SDL_SetTextureAlphaMod(b.texture, b.a);
         const SDL_Rect* source = b.wholeSource ? nullptr : &b.source;
         if (b.flip == SDL_FLIP_NONE && std::abs(b.rotation) < 0.01f) {
-            SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+            bool stretched =
+                std::abs(float(b.source.w) - b.target.w) > 0.5f || std::abs(float(b.source.h) - b.target.h) > 0.5f;
+            bool mixed = b.blend != SDL_BLENDMODE_NONE || b.a != 255 || b.r != 255 || b.g != 255 || b.b != 255;
+            // (a band must hold a few of the source's rows, or the clip would leave it none)
+            if (stretched && mixed && b.target.w * b.target.h > float(BANDED_AREA) &&
+                float(b.source.h * BAND_ROWS) >= 4 * b.target.h) {
+                // a stretched copy that blends is stretched into a scratch picture of what the clip lets
+                // through, then blended: a band of rows at a time keeps that scratch picture small
+                for (int top = rect.y; top < rect.y + rect.h; top += BAND_ROWS) {
+                    SDL_Rect band{rect.x, top, rect.w, std::min(BAND_ROWS, rect.y + rect.h - top)};
+                    SDL_RenderSetClipRect(renderer_, &band);
+                    SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+                }
+                SDL_RenderSetClipRect(renderer_, &rect);
+            } else {
+                SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
+            }
         } else {
             SDL_RenderCopyExF(renderer_, b.texture, source, &b.target, -double(b.rotation),
                               b.ownCentre ? &b.centre : nullptr, b.flip);
         }
+    }
+}
+
+SDL_Surface* SceneRenderer::DirectOutput() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* out = outputSurface_;
+    // a software renderer on a window draws into the window's own surface
+    if (!out)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) out = SDL_GetWindowSurface(window);
+    if (!out || SDL_MUSTLOCK(out) || !out->pixels) return nullptr;
+    Uint32 format = out->format->format;
+    if (format != SDL_PIXELFORMAT_RGB888 && format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (out->w != view_.OutputWidth() || out->h != view_.OutputHeight()) return nullptr;
+    return out;
+}
+
+SDL_Texture* SceneRenderer::Strip(bool opaque, int width) {
+    int kind = opaque ? 0 : 1;
+    if (strips_[kind] && stripWidths_[kind] >= width) return strips_[kind];
+    if (strips_[kind]) SDL_DestroyTexture(strips_[kind]);
+    stripWidths_[kind] = std::max(width, view_.OutputWidth());
+    strips_[kind] = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, stripWidths_[kind], STRIP_ROWS);
+    if (!strips_[kind]) stripWidths_[kind] = 0;
+    return strips_[kind];
+}
+
+void SceneRenderer::DrawRuns(const Blit& b, const SDL_Rect& rect) {
+    const RunPicture& runs = *b.runs;
+    SDL_Rect at{int(std::lround(b.target.x)), int(std::lround(b.target.y)), b.source.w, b.source.h};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&at, &rect, &cut)) return;
+    SDL_Surface* out = b.blend == SDL_BLENDMODE_NONE && b.a == 255 ? DirectOutput() : nullptr;
+    SDL_Rect whole{0, 0, out ? out->w : 0, out ? out->h : 0};
+    if (out && SDL_IntersectRect(&cut, &whole, &cut)) {
+        // what is queued lies under the picture: drawn first
+        SDL_RenderFlush(renderer_);
+        runs.CopyRows(cut.y - at.y, cut.h, cut.x - at.x, cut.w,
+                      static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4, out->pitch);
+        return;
+    }
+    if (out) return;
+    // a fade or a blend: a strip of rows at a time through a texture
+    SDL_Texture* strip = Strip(runs.Opaque(), cut.w);
+    if (!strip) return;
+    SDL_SetTextureBlendMode(strip, b.blend);
+    SDL_SetTextureColorMod(strip, b.r, b.g, b.b);
+    SDL_SetTextureAlphaMod(strip, b.a);
+    for (int y = 0; y < cut.h; y += STRIP_ROWS) {
+        SDL_Rect part{0, 0, cut.w, std::min(STRIP_ROWS, cut.h - y)};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(strip, &part, &pixels, &pitch) != 0) return;
+        runs.CopyRows(cut.y - at.y + y, part.h, cut.x - at.x, cut.w, pixels, pitch);
+        SDL_UnlockTexture(strip);
+        SDL_Rect to{cut.x, cut.y + y, cut.w, part.h};
+        SDL_RenderCopy(renderer_, strip, &part, &to);
     }
 }
 
@@ -290,6 +457,28 @@ SDL_Rect BoundsOf(const SDL_FRect& r, float rotation, const SDL_FPoint* centre) 
     // a pixel of slack each side for rounding and filtering
     int left = int(std::floor(x0)) - 2, top = int(std::floor(y0)) - 2;
     return {left, top, int(std::ceil(x1)) + 2 - left, int(std::ceil(y1)) + 2 - top};
+}
+
+// A stretched copy that pokes out of the output is first stretched whole into a scratch picture of its
+// full size by the software renderer (a map page's preview: 7 MB for a moment). Only the part on the
+// output is asked for: the source cut to whole pixels covering it, drawn onto exactly that part.
+void CropToOutput(SDL_Rect& source, SDL_FRect& target, int width, int height) {
+    bool stretched = std::abs(float(source.w) - target.w) > 0.5f || std::abs(float(source.h) - target.h) > 0.5f;
+    if (!stretched || target.w <= 0 || target.h <= 0) return;
+    auto axis = [](int& from, int& length, float& to, float& span, int limit) {
+        float start = std::max(to, 0.0f), end = std::min(to + span, float(limit));
+        if ((start <= to && end >= to + span) || end <= start) return;
+        float perPixel = float(length) / span;
+        int first = std::max(from, int(std::floor(float(from) + (start - to) * perPixel)));
+        int last = std::min(from + length, int(std::ceil(float(from) + (end - to) * perPixel)));
+        if (last <= first) return;
+        from = first;
+        length = last - first;
+        to = start;
+        span = end - start;
+    };
+    axis(source.x, source.w, target.x, target.w, width);
+    axis(source.y, source.h, target.y, target.h, height);
 }
 
 void AddRect(std::vector<SDL_Rect>& rects, SDL_Rect r, const SDL_Rect& clip) {
@@ -385,18 +574,36 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return blit;
-
-    SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph);
-    SDL_Texture* texture = raster ? raster->texture : white_;
+    SDL_Rect reach = BoundsOf(dst, item.rotation + look.rotation, nullptr),
+             output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
+    SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph, SDL_HasIntersection(&reach, &output));
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
     bool white = r == 255 && g == 255 && b == 255;
-    if (raster && raster->opaque && !white && raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
+    float rotation = item.rotation + look.rotation;
+    std::shared_ptr<const RunPicture> runs;
+    if (raster && raster->runs) {
+        // runs are copied as they are; a picture stretched, turned or mirrored (a banner growing, a
+        // button pulsing) becomes a texture
+        bool ownSize =
+            std::abs(dst.w - float(raster->textureWidth)) <= 2 && std::abs(dst.h - float(raster->textureHeight)) <= 2;
+        if (ownSize && !item.flipX && std::abs(rotation) < 0.01f)
+            runs = white ? raster->runs : sprites_.TintedRuns(*raster, r, g, b);
+        if (runs)
+            r = g = b = 255;
+        else if (!sprites_.MakeTexture(*raster))
+            return blit;
+    }
+    SDL_Texture* texture = raster ? raster->texture : white_;
+    if (raster && texture && raster->opaque && !white && raster->textureWidth * raster->textureHeight >= BAKE_AREA) {
         if (SDL_Texture* tinted = sprites_.Tinted(*raster, r, g, b)) {
             texture = tinted;
             r = g = b = 255;
         }
     }
-    if (!texture) return blit;
+    if (runs)
+        texture = nullptr;
+    else if (!texture)
+        return blit;
     if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
         std::abs(dst.h - float(raster->textureHeight)) <= 2) {
         // drawn at its own size: a straight copy, no stretching
@@ -413,10 +620,11 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     bool opaque = alpha >= 0.999f && (!raster || raster->opaque);
     blit.texture = texture;
+    blit.runs = runs;
     blit.source = source;
     blit.wholeSource = false;
     blit.target = dst;
-    blit.rotation = item.rotation + look.rotation;
+    blit.rotation = rotation;
     blit.flip = item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     blit.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     blit.r = r;
@@ -424,6 +632,8 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     blit.b = b;
     blit.a = Channel(alpha);
     blit.bounds = BoundsOf(dst, blit.rotation, nullptr);
+    if (blit.texture && blit.flip == SDL_FLIP_NONE && std::abs(blit.rotation) < 0.01f)
+        CropToOutput(blit.source, blit.target, view_.OutputWidth(), view_.OutputHeight());
     return blit;
 }
 

@@ -26,6 +26,9 @@ public:
 
     // The output's pixel size; the logical screen is engine::Screen's.
     void SetOutputSize(int width, int height);
+    // The surface a software renderer made on a surface draws into, so that large pictures kept as runs
+    // can be written into it directly (a window's surface is found without it). Null: drawn through a texture.
+    void SetOutputSurface(SDL_Surface* surface) { outputSurface_ = surface; }
     [[nodiscard]] const Letterbox& View() const { return view_; }
 
     // Takes the frame to draw at game time now and returns its signature: equal signatures draw equal pixels.
@@ -59,7 +62,8 @@ public:
 private:
     // One picture or text as it is copied to the output.
     struct Blit {
-        SDL_Texture* texture = nullptr; // null: nothing to draw
+        SDL_Texture* texture = nullptr;         // null, with no runs either: nothing to draw
+        std::shared_ptr<const RunPicture> runs; // a picture copied at its own size, source.w columns
         SDL_Rect source{};
         bool wholeSource = true;
         SDL_FRect target{};
@@ -76,6 +80,11 @@ private:
     // Fills changed_ with what differs from the frame on the output; false: draw it all.
     [[nodiscard]] bool FindChanges(const SDL_Rect& clip);
     void DrawIn(const SDL_Rect& rect, bool onlyCrossing);
+    void DrawRuns(const Blit& blit, const SDL_Rect& rect);
+    // The output's own pixels, when they can be written directly.
+    [[nodiscard]] SDL_Surface* DirectOutput() const;
+    // A streaming texture at least width pixels wide, for runs that cannot be written directly.
+    [[nodiscard]] SDL_Texture* Strip(bool opaque, int width);
 
     SDL_Renderer* renderer_;
     FontLibrary fonts_;
@@ -85,6 +94,10 @@ private:
     AnimatorLooks looks_;
     Letterbox view_;
     SDL_Texture* white_ = nullptr;  // a plain rectangle is this pixel stretched and tinted
+    bool software_ = false;
+    SDL_Surface* outputSurface_ = nullptr;
+    SDL_Texture* strips_[2] = {nullptr, nullptr}; // with alpha and without
+    int stripWidths_[2] = {0, 0};
     std::vector<engine::DrawItem> items_;
     std::vector<Look> itemLooks_;
     bool moving_ = false;
@@ -105,6 +118,7 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> shownOrder_, newOrder_;
     std::vector<int> matched_;
     std::vector<SDL_Rect> changed_;
+    std::vector<std::pair<int, int>> spans_; // columns of a rectangle that pictures hide whole
     bool fullFrame_ = true;
 };
 

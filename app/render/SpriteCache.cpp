@@ -33,7 +33,14 @@ float ViewBoxAspect(const std::string& svg) {
     return h > 0 ? w / h : 0;
 }
 
-size_t Bytes(const SpriteRaster& r) { return size_t(r.textureWidth) * size_t(r.textureHeight) * 4; }
+size_t Bytes(const SpriteRaster& r) {
+    size_t pixels = size_t(r.textureWidth) * size_t(r.textureHeight) * 4;
+    return (r.texture ? pixels : 0) + (r.tinted ? pixels : 0) + (r.runs ? r.runs->Bytes() : 0) +
+           (r.tintedRuns ? r.tintedRuns->Bytes() : 0);
+}
+
+// Rows a texture is filled with from runs at a time.
+constexpr int FILL_ROWS = 32;
 
 }  // namespace
 
@@ -49,7 +56,13 @@ void SpriteCache::Clear() {
     for (auto& [id, source] : sources_)
         for (auto& r : source.rasters) Release(r);
     sources_.clear();
-    bytes_ = 0;
+}
+
+size_t SpriteCache::HeldBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, source] : sources_)
+        for (const SpriteRaster& r : source.rasters) bytes += Bytes(r);
+    return bytes;
 }
 
 long long SpriteCache::Rasterisations() { return rasterisations.load(); }
@@ -75,7 +88,7 @@ bool SpriteCache::Has(const std::string& id) { return Load(id).found; }
 
 float SpriteCache::Aspect(const std::string& id) { return Load(id).aspect; }
 
-SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
+SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height, bool visible) {
     if (width <= 0 || height <= 0) return nullptr;
     Source& source = Load(id);
     if (!source.found) return nullptr;
@@ -86,49 +99,77 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height) {
                      std::abs(r.height - height) <= std::max(2.0f, SIZE_TOLERANCE * float(height));
         if (close) {
             r.lastUse = frame_;
-            return r.texture ? &r : nullptr;
+            if (!r.Drawable() && r.preview && visible) MakePreview(id, source, r);
+            return r.Drawable() ? &r : nullptr;
         }
     }
-    SpriteRaster made = Rasterise(id, source, width, height);
+    // a picture changing size (a banner growing, a caption shrinking) leaves a raster at every step:
+    // those not drawn in the last frames go as the next one comes
+    std::erase_if(source.rasters, [&](SpriteRaster& r) {
+        if (r.lastUse + 2 >= frame_ || r.preview) return false;
+        Release(r);
+        return true;
+    });
+    SpriteRaster made = Rasterise(id, source, width, height, visible);
     made.lastUse = frame_;
-    bytes_ += Bytes(made);
-    source.rasters.push_back(made);
-    return source.rasters.back().texture ? &source.rasters.back() : nullptr;
+    source.rasters.push_back(std::move(made));
+    return source.rasters.back().Drawable() ? &source.rasters.back() : nullptr;
 }
 
-SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height) {
+SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source, int width, int height, bool visible) {
     ++rasterisations;
     SpriteRaster out;
     out.width = width;
     out.height = height;
-    int rasterWidth = width, rasterHeight = height;
-    bool progressive = progressive_ && width * height > PROGRESSIVE_AREA;
-    if (progressive) {
-        float scale = std::sqrt(float(PREVIEW_AREA) / float(width * height));
-        rasterWidth = std::max(1, int(float(width) * scale));
-        rasterHeight = std::max(1, int(float(height) * scale));
-    }
-    std::string error;
-    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, rasterWidth, rasterHeight),
-                                                   rasterWidth, rasterHeight, error);
-    if (!surface) {
-        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
-        return out;
-    }
-    out.opaque = RasterWorker::FullyOpaque(surface);
-    out.texture = RasterWorker::TextureOf(renderer_, surface, out.opaque);
-    out.textureWidth = surface->w;
-    out.textureHeight = surface->h;
-    SDL_FreeSurface(surface);
-    if (progressive && out.texture) {
+    if (progressive_ && width * height > PROGRESSIVE_AREA) {
+        // a preview only where it shows: a panel waiting off the output needs none
+        if (visible && !MakePreview(id, source, out)) return out;
         if (!worker_) worker_ = std::make_unique<RasterWorker>();
         out.preview = true;
         out.ticket = nextTicket_++;
         // started with the next frame, once what the last screen left behind has gone
         deferred_.push_back(out.ticket);
         ++pending_;
+        return out;
     }
+    std::string error;
+    SDL_Surface* surface =
+        RasterWorker::Rasterise(RasterWorker::Sized(source.svg, width, height), width, height, error);
+    if (!surface) {
+        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
+        return out;
+    }
+    out.opaque = RasterWorker::FullyOpaque(surface);
+    if (width * height > RUNS_AREA) {
+        auto runs = std::make_unique<RunPicture>(surface->w, surface->h);
+        runs->AddRows(surface->pixels, surface->pitch, surface->h);
+        runs->Trim();
+        SDL_FreeSurface(surface);
+        Keep(out, std::move(runs));
+        return out;
+    }
+    out.texture = RasterWorker::TextureOf(renderer_, surface, out.opaque);
+    out.textureWidth = surface->w;
+    out.textureHeight = surface->h;
+    SDL_FreeSurface(surface);
     return out;
+}
+
+bool SpriteCache::MakePreview(const std::string& id, const Source& source, SpriteRaster& raster) {
+    float scale = std::sqrt(float(PREVIEW_AREA) / float(raster.width * raster.height));
+    int w = std::max(1, int(float(raster.width) * scale)), h = std::max(1, int(float(raster.height) * scale));
+    std::string error;
+    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, w, h), w, h, error);
+    if (!surface) {
+        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
+        return false;
+    }
+    raster.opaque = RasterWorker::FullyOpaque(surface);
+    raster.texture = RasterWorker::TextureOf(renderer_, surface, raster.opaque);
+    raster.textureWidth = surface->w;
+    raster.textureHeight = surface->h;
+    SDL_FreeSurface(surface);
+    return raster.texture != nullptr;
 }
 
 SpriteRaster* SpriteCache::WithTicket(uint64_t ticket, const Source** source) {
@@ -141,6 +182,59 @@ SpriteRaster* SpriteCache::WithTicket(uint64_t ticket, const Source** source) {
     return nullptr;
 }
 
+void SpriteCache::Keep(SpriteRaster& raster, std::unique_ptr<RunPicture> runs) {
+    raster.opaque = runs->Opaque();
+    raster.textureWidth = runs->Width();
+    raster.textureHeight = runs->Height();
+    // art with few flat areas would take more as runs than as pixels
+    if (runs->Bytes() * 2 <= size_t(runs->Width()) * size_t(runs->Height()) * 4) {
+        raster.runs = std::move(runs);
+        return;
+    }
+    raster.texture = TextureOfRuns(*runs);
+}
+
+SDL_Texture* SpriteCache::TextureOfRuns(const RunPicture& runs) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, runs.Opaque() ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, runs.Width(), runs.Height());
+    if (!texture) {
+        engine::Log::Warn(std::string("pictures: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    // a few rows at a time: the whole picture never exists twice
+    std::vector<uint32_t> rows(size_t(runs.Width()) * FILL_ROWS);
+    for (int top = 0; top < runs.Height(); top += FILL_ROWS) {
+        int n = std::min(FILL_ROWS, runs.Height() - top);
+        runs.CopyRows(top, n, 0, runs.Width(), rows.data(), runs.Width() * 4);
+        SDL_Rect band{0, top, runs.Width(), n};
+        SDL_UpdateTexture(texture, &band, rows.data(), runs.Width() * 4);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+bool SpriteCache::MakeTexture(SpriteRaster& raster) {
+    if (!raster.texture && raster.runs) {
+        raster.texture = TextureOfRuns(*raster.runs);
+        if (!raster.texture) return false;
+        raster.runs.reset();
+        raster.tintedRuns.reset();
+    }
+    return raster.texture != nullptr;
+}
+
+std::shared_ptr<const RunPicture> SpriteCache::TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
+    if (!raster.runs) return nullptr;
+    Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    if (!raster.tintedRuns || raster.tint != key) {
+        raster.tintedRuns = std::make_shared<const RunPicture>(raster.runs->Tinted(r, g, b));
+        raster.tint = key;
+    }
+    return raster.tintedRuns;
+}
+
 void SpriteCache::StartDeferred() {
     for (uint64_t ticket : deferred_) {
         const Source* source = nullptr;
@@ -149,21 +243,7 @@ void SpriteCache::StartDeferred() {
             --pending_; // let go of before it was started
             continue;
         }
-        // the full raster is drawn straight into its own texture, so that it never exists twice; the
-        // texture takes the preview's kind, opaque or not
-        SDL_Texture* full =
-            SDL_CreateTexture(renderer_, raster->opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STREAMING, raster->width, raster->height);
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (full && SDL_LockTexture(full, nullptr, &pixels, &pitch) == 0) {
-            raster->incoming = full;
-            worker_->SubmitInto(ticket, source->svg, raster->width, raster->height, pixels, pitch);
-        } else {
-            if (full) SDL_DestroyTexture(full);
-            worker_->Submit(ticket, RasterWorker::Sized(source->svg, raster->width, raster->height), raster->width,
-                            raster->height);
-        }
+        worker_->SubmitRuns(ticket, source->svg, raster->width, raster->height);
     }
     deferred_.clear();
 }
@@ -175,20 +255,15 @@ bool SpriteCache::Poll() {
     for (RasterWorker::Result& result : worker_->TakeFinished()) {
         --pending_;
         SpriteRaster* target = WithTicket(result.ticket, nullptr);
-        SDL_Texture* texture = target && result.surface ? RasterWorker::TextureOf(renderer_, result.surface, result.opaque) : nullptr;
-        if (target && target->incoming) texture = TakeIncoming(*target, result);
-        if (texture) {
+        if (target && result.runs) {
             Release(*target);
-            target->tinted = nullptr;
-            target->texture = texture;
-            SDL_QueryTexture(texture, nullptr, nullptr, &target->textureWidth, &target->textureHeight);
-            target->opaque = result.opaque;
+            Keep(*target, std::move(result.runs));
             target->preview = false;
-            bytes_ += Bytes(*target);
-            replaced = true;
-            ++generation_;
+            replaced = target->Drawable();
+            generation_ += replaced;
         } else if (target) {
-            target->preview = false;  // the preview stays; it is not asked for again
+            if (!result.error.empty()) engine::Log::Warn("pictures: a full picture could not be made: " + result.error);
+            target->preview = false; // the preview stays; it is not asked for again
         }
         if (result.surface) SDL_FreeSurface(result.surface);
     }
@@ -202,55 +277,21 @@ void SpriteCache::Finish() {
     Poll();
 }
 
-SDL_Texture* SpriteCache::TakeIncoming(SpriteRaster& raster, const RasterWorker::Result& result) {
-    SDL_Texture* texture = std::exchange(raster.incoming, nullptr);
-    if (!result.drawn) {
-        SDL_UnlockTexture(texture);
-        SDL_DestroyTexture(texture);
-        return nullptr;
-    }
-    Uint32 format = 0;
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    if (format == SDL_PIXELFORMAT_RGB888 && !result.opaque) {
-        // the preview covered every pixel, the full picture does not: it needs its alpha after all
-        void* pixels = nullptr;
-        int pitch = 0, w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        SDL_Texture* blended = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        SDL_UnlockTexture(texture);
-        if (blended && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0)
-            SDL_UpdateTexture(blended, nullptr, pixels, pitch);
-        SDL_UnlockTexture(texture);
-        SDL_DestroyTexture(texture);
-        texture = blended;
-        if (!texture) return nullptr;
-    } else {
-        SDL_UnlockTexture(texture);
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
-}
-
 void SpriteCache::ReleaseUnused() {
     for (auto& [id, source] : sources_)
         std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            if (r.lastUse + 1 >= frame_ || r.incoming) return false;
+            if (r.lastUse + 1 >= frame_) return false;
             Release(r);
             return true;
         });
 }
 
 void SpriteCache::Release(SpriteRaster& r) {
-    if (r.incoming) {
-        SDL_UnlockTexture(r.incoming);
-        SDL_DestroyTexture(r.incoming); // counted only once it is in
-        r.incoming = nullptr;
-    }
     if (r.texture) SDL_DestroyTexture(r.texture);
     if (r.tinted) SDL_DestroyTexture(r.tinted);
-    bytes_ -= std::min(bytes_, Bytes(r) * (r.tinted ? 2 : 1));
     r.texture = r.tinted = nullptr;
+    r.runs.reset();
+    r.tintedRuns.reset();
 }
 
 SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
@@ -258,14 +299,10 @@ SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b
     if (raster.tinted && raster.tint == key && raster.tintedWidth == raster.textureWidth) return raster.tinted;
     if (!raster.tinted || raster.tintedWidth != raster.textureWidth) {
         if (raster.tinted) SDL_DestroyTexture(raster.tinted);
-        else bytes_ += Bytes(raster);
         raster.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, raster.textureWidth,
                                           raster.textureHeight);
         raster.tintedWidth = raster.textureWidth;
-        if (!raster.tinted) {
-            bytes_ -= std::min(bytes_, Bytes(raster));
-            return nullptr;
-        }
+        if (!raster.tinted) return nullptr;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip;
@@ -285,12 +322,11 @@ SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b
 
 void SpriteCache::EndFrame() {
     ++frame_;
-    bool overBudget = bytes_ > BYTE_BUDGET;
+    bool overBudget = HeldBytes() > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
     for (auto& [id, source] : sources_) {
         std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            // one being drawn into by the worker stays until it is in
-            bool stale = !r.incoming && (r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_));
+            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
             if (!stale) return false;
             Release(r);
             return true;

@@ -1,5 +1,7 @@
 #include "app/window/HeadlessHost.h"
 
+#include <cstdlib>
+
 #include "app/render/ScreenCapture.h"
 #include "engine/core/Time.h"
 #include "engine/services/Log.h"
@@ -19,36 +21,35 @@ std::unique_ptr<HeadlessHost> HeadlessHost::Create(int width, int height) {
     }
     host->width_ = width;
     host->height_ = height;
-    // the software renderer on a single pixel until a picture is wanted; it then draws into a target
-    // of the full size, exactly as it would into a surface of that size
-    host->stub_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, PICTURE_FORMAT);
-    host->renderer_ = host->stub_ ? SDL_CreateSoftwareRenderer(host->stub_) : nullptr;
-    if (!host->renderer_ || width <= 0 || height <= 0) {
+    // a large calloc comes as untouched pages: the picture takes memory only once drawn into
+    if (width > 0 && height > 0) host->pixels_ = std::calloc(size_t(width) * size_t(height), 4);
+    host->picture_ =
+        host->pixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(host->pixels_, width, height, 32, width * 4, PICTURE_FORMAT)
+                      : nullptr;
+    host->renderer_ = host->picture_ ? SDL_CreateSoftwareRenderer(host->picture_) : nullptr;
+    if (!host->renderer_) {
         engine::Log::Warn(std::string("headless: cannot draw off screen: ") + SDL_GetError());
         return nullptr;
     }
     host->scene_ = std::make_unique<render::SceneRenderer>(host->renderer_, render::SceneRenderer::DefaultAssetDir());
+    host->scene_->SetOutputSurface(host->picture_);
     return host;
 }
 
 HeadlessHost::~HeadlessHost() {
     scene_.reset();
-    if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (stub_) SDL_FreeSurface(stub_);
+    if (picture_) SDL_FreeSurface(picture_);
+    std::free(pixels_);
 }
 
 bool HeadlessHost::MakePicture(std::string& error) {
-    if (picture_) return true;
-    picture_ = SDL_CreateTexture(renderer_, PICTURE_FORMAT, SDL_TEXTUREACCESS_TARGET, width_, height_);
-    if (!picture_ || SDL_SetRenderTarget(renderer_, picture_) != 0) {
-        error = std::string("cannot make a picture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
-                ": " + SDL_GetError();
-        if (picture_) SDL_DestroyTexture(picture_);
-        picture_ = nullptr;
+    if (!renderer_) {
+        error = "no picture to draw into";
         return false;
     }
-    scene_->SetOutputSize(width_, height_);
+    if (!pictured_) scene_->Invalidate();
+    pictured_ = true;
     return true;
 }
 
@@ -63,7 +64,7 @@ bool HeadlessHost::DrawNow(std::string& error) {
 }
 
 SDL_Surface* HeadlessHost::CopyPicture() const {
-    if (!picture_) return nullptr;
+    if (!pictured_) return nullptr;
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, PICTURE_FORMAT);
     if (copy && SDL_RenderReadPixels(renderer_, nullptr, PICTURE_FORMAT, copy->pixels, copy->pitch) != 0) {
         SDL_FreeSurface(copy);

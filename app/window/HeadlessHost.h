@@ -1,7 +1,7 @@
 #pragma once
 // Scripts without a display: the object tree is drawn into an off-screen picture by the software
-// renderer, only when a screenshot asks for it. The picture itself is made on the first screenshot:
-// a script that takes none never holds it.
+// renderer, only when a screenshot asks for it. The picture's memory is touched from the first
+// screenshot on: a script that takes none never holds it.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -31,7 +31,7 @@ public:
     // A copy of the picture as last drawn, owned by the caller; null before the first drawing.
     [[nodiscard]] SDL_Surface* CopyPicture() const;
     // Whether the picture has been made yet.
-    [[nodiscard]] bool HasPicture() const { return picture_ != nullptr; }
+    [[nodiscard]] bool HasPicture() const { return pictured_; }
     [[nodiscard]] render::SceneRenderer& Scene() { return *scene_; }
 
 private:
@@ -40,8 +40,9 @@ private:
 
     SdlSession session_{0};
     int width_ = 0, height_ = 0;
-    SDL_Surface* stub_ = nullptr;    // what the renderer is made on; it draws into picture_
-    SDL_Texture* picture_ = nullptr; // width_ × height_, the renderer's target once made
+    void* pixels_ = nullptr;         // zeroed pages of the system's, held only once drawn into
+    SDL_Surface* picture_ = nullptr; // width_ × height_ over pixels_, what the renderer draws into
+    bool pictured_ = false;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<render::SceneRenderer> scene_;
 };

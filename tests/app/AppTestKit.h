@@ -179,6 +179,7 @@ public:
         surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         renderer = SDL_CreateSoftwareRenderer(surface);
         scene = std::make_unique<render::SceneRenderer>(renderer, assets);
+        scene->SetOutputSurface(surface);
     }
     ~Offscreen() {
         scene.reset();

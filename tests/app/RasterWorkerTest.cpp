@@ -114,9 +114,9 @@ TEST(RasterWorkerTest, FinishedRastersComeBackUnderTheirTickets) {
     EXPECT_TRUE(worker.TakeFinished().empty());
 }
 
-// A large picture is drawn band by band straight into the pixels it is given: the same picture as drawn
-// whole, whether the file's root holds a view box to cut or not. Straight edges come out the same; a long
-// slanted one may move by a fraction of a pixel, as the rasteriser walks it from each band's top.
+// A large picture is drawn band by band into runs of pixels: the same picture as drawn whole, whether the
+// file's root holds a view box to cut or not. Straight edges come out the same; a long slanted one may move
+// by a fraction of a pixel, as the rasteriser walks it from each band's top.
 TEST(RasterWorkerTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
     const std::string curves =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-5 3 40 27\"><defs><linearGradient id=\"g\" x1=\"0\" "
@@ -139,15 +139,20 @@ TEST(RasterWorkerTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
         SDL_Surface* whole =
             render::RasterWorker::Rasterise(render::RasterWorker::Sized(c.svg, width, height), width, height, error);
         ASSERT_NE(whole, nullptr) << error;
-        std::vector<Uint32> pixels(size_t(width) * height, 0xDEADBEEF);
         render::RasterWorker worker;
-        worker.SubmitInto(5, c.svg, width, height, pixels.data(), width * 4);
+        worker.SubmitRuns(5, c.svg, width, height);
         worker.WaitIdle();
         std::vector<render::RasterWorker::Result> results = worker.TakeFinished();
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_TRUE(results[0].drawn) << results[0].error;
+        ASSERT_TRUE(results[0].runs) << results[0].error;
         EXPECT_EQ(results[0].surface, nullptr);
+        const render::RunPicture& runs = *results[0].runs;
+        ASSERT_TRUE(runs.Complete());
+        EXPECT_EQ(runs.Width(), width);
         EXPECT_EQ(results[0].opaque, render::RasterWorker::FullyOpaque(whole));
+        EXPECT_EQ(runs.Opaque(), results[0].opaque);
+        std::vector<Uint32> pixels(size_t(width) * height, 0xDEADBEEF);
+        runs.CopyRows(0, height, 0, width, pixels.data(), width * 4);
         int differing = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
