@@ -39,7 +39,7 @@ class SpriteCache {
 public:
     // Pictures of more pixels than this come progressively, when that is switched on.
     static constexpr int PROGRESSIVE_AREA = 200 * 1000;
-    static constexpr int PREVIEW_AREA = 120 * 1000;
+    static constexpr int PREVIEW_AREA = 60 * 1000;
     // Pictures of more pixels than this are kept as runs where that is notably smaller.
     static constexpr int RUNS_AREA = 16 * 1024;
 
