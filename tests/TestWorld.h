@@ -6,7 +6,9 @@
 #include "engine/store/PreferenceStore.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace testkit {
 
@@ -16,6 +18,14 @@ inline engine::SceneManager& FreshWorld() {
     auto& scenes = engine::SceneManager::Get();
     scenes.ClearRegistry();
     return scenes;
+}
+
+// A fresh world holding one scene of the test's own, loaded and started.
+inline void OpenOnlyScene(std::string name, engine::SceneBuilder build) {
+    engine::SceneManager& scenes = FreshWorld();
+    scenes.Register(std::move(name), std::move(build));
+    scenes.LoadNow(0);
+    engine::Engine::RunStarts();
 }
 
 // Opens a scene as the game loads it, with its start steps; stage: "currentLevelNumber" (none: deleted).

@@ -4,13 +4,11 @@
 
 #include "app/window/InputRouter.h"
 #include "app/window/SdlSession.h"
-#include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/ScrollRect.h"
 #include "scenes/SceneKit.h"
 #include "tests/app/AppTestKit.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -51,13 +49,7 @@ SDL_Event Finger(Uint32 type, float x, float y) {
 class PointerDragTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
-        scenes.Register("List", BuildListScene);
-        scenes.LoadNow(0);
-        engine::Engine::RunStarts();
+        testkit::OpenOnlyScene("List", BuildListScene);
         taps = 0;
         // a window of the logical size, one pixel a point
         mapping.view = render::Letterbox(1792, 828, 1792, 828);

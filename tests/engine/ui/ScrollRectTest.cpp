@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
-#include "engine/services/Services.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/ScrollRect.h"
 #include "scenes/SceneKit.h"
+#include "tests/TestWorld.h"
 
 namespace {
 
@@ -39,13 +38,7 @@ void BuildScrollScene() {
 class ScrollRectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Services::InstallDefaults();
-        engine::Engine::Reset();
-        auto& scenes = engine::SceneManager::Get();
-        scenes.ClearRegistry();
-        scenes.Register("Scroll", BuildScrollScene);
-        scenes.LoadNow(0);
-        engine::Engine::RunStarts();
+        testkit::OpenOnlyScene("Scroll", BuildScrollScene);
         inside = outside = 0;
     }
 
