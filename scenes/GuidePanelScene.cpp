@@ -9,8 +9,6 @@ using namespace scenekit;
 namespace {
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
-const Color INK = Color::Rgba(60, 40, 30);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 constexpr int GUIDE_PANEL_ORDER = 45; // over the board and its captions, under the pause button and popups
 } // namespace
 

@@ -33,9 +33,7 @@ constexpr float H = LAYOUT_HEIGHT;
 constexpr float CX = W / 2;
 constexpr float CY = H / 2;
 
-const Color INK = Color::Rgba(60, 40, 30);
 const Color SOFT_INK = Color::Rgba(120, 84, 52);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 const Color CLEAR = Color(1, 1, 1, 0);
 
 // Drawing orders. On the stage the shops sit over the pause screen (100) and under the no-diamond popup

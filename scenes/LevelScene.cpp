@@ -57,9 +57,7 @@ constexpr float EMBLEM_Y = 10, EMBLEM = 22;
 constexpr float PLATE_HEIGHT = 17, PLATE_PADDING = 7, PLATE_PER_DIGIT = 11;
 constexpr float PLATE_RISE = 1; // digits stand a little above the middle of their text box
 
-const Color INK = Color::Rgba(60, 40, 30);
 const Color LAND_NUMBER = Color::Rgba(72, 62, 54);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 
 // The stage background's two mats end and start at x 880 and 990: the pause button sits between them.
 constexpr float PAUSE_X = (880 + 990) / 2.0f;

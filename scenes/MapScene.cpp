@@ -28,9 +28,7 @@ namespace {
 
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
-const Color INK = Color::Rgba(60, 40, 30);
 const Color COVER = Color::Rgba(20, 12, 8);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 
 using mapgeometry::CAMERA_SIZE;
 using mapgeometry::PAGE_SCALE;

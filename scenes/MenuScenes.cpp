@@ -14,7 +14,6 @@ using namespace scenekit;
 namespace {
 constexpr float CX = LAYOUT_WIDTH / 2.0f;
 constexpr float CY = LAYOUT_HEIGHT / 2.0f;
-const Color INK = Color::Rgba(60, 40, 30);
 
 LevelLoader* AddLevelLoader() { return Node(nullptr, "Level Loader")->AddComponent<LevelLoader>(); }
 

@@ -22,9 +22,7 @@ namespace {
 
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
-const Color INK = Color::Rgba(60, 40, 30);
 const Color SOFT_INK = Color::Rgba(120, 90, 60);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 
 // A part that the results play: an animation player, and the look that pops it in once the player is enabled.
 engine::Animator* Played(GameObject* part) {

@@ -17,6 +17,10 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
+// The game's ink for texts on light panels, and the dim laid over a screen under a popup.
+inline constexpr Color INK = Color::Rgba(60, 40, 30);
+inline constexpr Color DIM = Color::Rgba(0, 0, 0, 150);
+
 // An empty object at a local position, optionally with a rectangle size.
 GameObject* Node(GameObject* parent, const std::string& name, Vec3 localPosition = {}, Vec2 size = {});
 // A root drawing layer in screen pixels (origin bottom left), with a sorting order.

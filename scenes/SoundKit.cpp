@@ -40,13 +40,12 @@ void AddSoundPlayers() {
 std::function<void()> AddSettingsPanel() {
     constexpr float CX = LAYOUT_WIDTH / 2.0f;
     constexpr float CY = LAYOUT_HEIGHT / 2.0f;
-    const Color ink = Color::Rgba(60, 40, 30);
 
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
     Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)},
-            Color::Rgba(0, 0, 0, 150), true);
+            DIM, true);
     Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 520});
-    Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, ink)->bold = true;
+    Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, INK)->bold = true;
 
     auto* controller = Node(nullptr, "Music Controller")->AddComponent<MusicController>();
     controller->playingMusicIcon = "playingMusicIcon";
@@ -55,7 +54,7 @@ std::function<void()> AddSettingsPanel() {
     controller->stoppingSoundIcon = "stoppingSoundIcon";
     auto row = [&](const char* button, const char* label, const char* icon, float y) {
         engine::Button* b = PressButton(canvas, button, icon, {CX - 150, CY + y, 0}, {120, 120});
-        engine::Text* t = Label(canvas, label, "", {CX + 60, CY + y, 0}, {280, 70}, 40, ink);
+        engine::Text* t = Label(canvas, label, "", {CX + 60, CY + y, 0}, {280, 70}, 40, INK);
         t->alignment = engine::TextAlign::MiddleLeft;
         return std::pair(engine::RefOf(b), engine::RefOf(t));
     };

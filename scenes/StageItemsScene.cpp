@@ -54,7 +54,6 @@ constexpr float POPUP_REST_SCALE = 0.3f;
 constexpr float SMOG_REST_SCALE = 0.25f;
 constexpr float SMOG_FULL_SCALE = 0.476f;
 
-const Color INK = Color::Rgba(60, 40, 30);
 const Color CREAM = Color::Rgba(255, 244, 220);
 
 // Sizes the board items' effects by the board's drawn land pitch, once the board has its scale.

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float W = LAYOUT_WIDTH;
 constexpr float H = LAYOUT_HEIGHT;
-const Color INK = Color::Rgba(60, 40, 30);
-const Color DIM = Color::Rgba(0, 0, 0, 150);
 
 // The layers of the guide, around the stage's layers that the script raises to 102.
 constexpr int GUIDE_ORDER = 101;       // the dim, under what is raised

@@ -30,7 +30,7 @@ constexpr float ARC_HEIGHT = 160; // under the tagline
 const Color SKY = Color::Rgba(104, 168, 226);
 const Color HILLS = Color::Rgba(96, 158, 84);
 const Color EARTH = Color::Rgba(126, 94, 62);
-const Color INK = Color::Rgba(40, 28, 20);
+const Color AD_INK = Color::Rgba(40, 28, 20);
 const Color CHIP = Color::Rgba(20, 12, 8, 190);
 const Color SKIP = Color::Rgba(250, 246, 238);
 const Color BAR = Color::Rgba(255, 255, 255, 70);
@@ -61,7 +61,7 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     engine::Text* title = Label(frame, "House Ad Title", "주사위 공성전", {0, 220, 0}, {900, 90}, 64, Color::White());
     title->bold = true;
     engine::Text* line =
-        Label(frame, "House Ad Tagline", "주사위를 모아 마왕성을 단번에!", {0, 150, 0}, {900, 60}, 36, INK);
+        Label(frame, "House Ad Tagline", "주사위를 모아 마왕성을 단번에!", {0, 150, 0}, {900, 60}, 36, AD_INK);
     engine::Image* castleImage = Picture(frame, "House Ad Castle", "lastBlockNormal", CASTLE_AT, {220, 220});
     GameObject* stampObject = Node(frame, "House Ad Stamp", CASTLE_AT + Vec3{0, 150, 0});
     Picture(stampObject, "House Ad Stamp Ddack", "captionDdack", {-70, 0, 0}, {160, 110});
@@ -74,7 +74,7 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     for (int i = 0; i < 3; ++i) {
         std::string name = "House Ad Die " + std::to_string(i + 1);
         engine::Image* die = Picture(frame, name, "unclickedDiceImage", THROW_FROM, {DIE_SIZE, DIE_SIZE});
-        engine::Text* number = Label(die->gameObject, name + " Number", "1", {0, 0, 0}, {DIE_SIZE, DIE_SIZE}, 44, INK);
+        engine::Text* number = Label(die->gameObject, name + " Number", "1", {0, 0, 0}, {DIE_SIZE, DIE_SIZE}, 44, AD_INK);
         number->bold = true;
         overlay->dice[i] = die->gameObject->Handle();
         overlay->diceNumbers[i] = engine::RefOf(number);
@@ -95,7 +95,7 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
                                            if (HouseAdOverlay* o = self.Get()) o->Skip();
                                        });
     skip->gameObject->GetComponent<engine::Image>()->color = SKIP;
-    Label(skip->gameObject, "House Ad Skip Label", "건너뛰기 (보상 없음)", {0, 0, 0}, {290, 60}, 26, INK);
+    Label(skip->gameObject, "House Ad Skip Label", "건너뛰기 (보상 없음)", {0, 0, 0}, {290, 60}, 26, AD_INK);
 
     overlay->ended = std::move(ended);
     overlay->countdown = engine::RefOf(count);
