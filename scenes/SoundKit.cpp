@@ -42,8 +42,7 @@ std::function<void()> AddSettingsPanel() {
     constexpr float CY = LAYOUT_HEIGHT / 2.0f;
 
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
-    Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)},
-            DIM, true);
+    Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
     Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 520});
     Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, INK)->bold = true;
 

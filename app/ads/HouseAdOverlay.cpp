@@ -74,7 +74,8 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     for (int i = 0; i < 3; ++i) {
         std::string name = "House Ad Die " + std::to_string(i + 1);
         engine::Image* die = Picture(frame, name, "unclickedDiceImage", THROW_FROM, {DIE_SIZE, DIE_SIZE});
-        engine::Text* number = Label(die->gameObject, name + " Number", "1", {0, 0, 0}, {DIE_SIZE, DIE_SIZE}, 44, AD_INK);
+        engine::Text* number =
+            Label(die->gameObject, name + " Number", "1", {0, 0, 0}, {DIE_SIZE, DIE_SIZE}, 44, AD_INK);
         number->bold = true;
         overlay->dice[i] = die->gameObject->Handle();
         overlay->diceNumbers[i] = engine::RefOf(number);

@@ -7,8 +7,8 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/ScrollRect.h"
 #include "scenes/SceneKit.h"
-#include "tests/app/AppTestKit.h"
 #include "tests/TestWorld.h"
+#include "tests/app/AppTestKit.h"
 
 namespace {
 
