@@ -38,10 +38,14 @@ still_share() {
   awk -v t=$((after - before)) -v s="$seconds" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / (s * hz) }'
 }
 
+# the peak resident memory of a command, in MB
+max_resident() {
+  { /usr/bin/time -v "$@" 2>&1 >/dev/null || true; } | awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
+}
+
 peak_memory() {
   local scene=$1 seconds=$2
-  { /usr/bin/time -v timeout -s TERM "$seconds" "$binary" --data-dir "$data" --scene "$scene" 2>&1 >/dev/null || true; } |
-    awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
+  max_resident timeout -s TERM "$seconds" "$binary" --data-dir "$data" --scene "$scene"
 }
 
 runs=9
@@ -73,8 +77,7 @@ echo "peak memory (MB): first screen $(peak_memory Splash 4), home $(peak_memory
 played_peak() {
   local seconds=$1 saves
   saves=$(mktemp -d -p "$data")
-  { /usr/bin/time -v timeout -s TERM "$seconds" "$binary" --seed 7 --data-dir "$saves" --script "$data/play.script" 2>&1 >/dev/null || true; } |
-    awk '/Maximum resident set size/ { printf "%.1f", $NF / 1024 }'
+  max_resident timeout -s TERM "$seconds" "$binary" --seed 7 --data-dir "$saves" --script "$data/play.script"
 }
 here=$(cd "$(dirname "$0")" && pwd)
 shop=$(printf 'scene "Map System"\nframes 1\npress "Heart Shop Button"\nwait 3\n' > "$data/play.script"; played_peak 8)
