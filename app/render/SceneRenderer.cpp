@@ -263,25 +263,32 @@ void SceneRenderer::Draw() {
 
 namespace {
 
+// Where a picture kept as runs lands: copied at its own size, source.w columns.
+SDL_Rect RunsBox(const SDL_FRect& target, const SDL_Rect& source) {
+    return {int(std::lround(target.x)), int(std::lround(target.y)), source.w, source.h};
+}
+
+// The output's pixel at x, y (four bytes a pixel).
+void* PixelAt(SDL_Surface* out, int x, int y) {
+    return static_cast<Uint8*>(out->pixels) + ptrdiff_t(y) * out->pitch + x * 4;
+}
+
+bool Stretched(const SDL_Rect& source, const SDL_FRect& target) {
+    return std::abs(float(source.w) - target.w) > 0.5f || std::abs(float(source.h) - target.h) > 0.5f;
+}
+
 // The output pixels the blit paints whole with no blending, where what lies under it never shows; false
 // when there are none.
 bool PaintsWhole(const SDL_Texture* texture, bool runs, SDL_BlendMode blend, Uint8 alpha, float rotation,
                  const SDL_FRect& target, const SDL_Rect& source, SDL_Rect& box) {
     if ((!texture && !runs) || blend != SDL_BLENDMODE_NONE || alpha != 255 || std::abs(rotation) >= 0.01f) return false;
-    int x0, y0, x1, y1;
     if (runs) {
-        x0 = int(std::lround(target.x));
-        y0 = int(std::lround(target.y));
-        x1 = x0 + source.w;
-        y1 = y0 + source.h;
+        box = RunsBox(target, source);
     } else {
-        x0 = int(std::ceil(target.x));
-        y0 = int(std::ceil(target.y));
-        x1 = int(std::floor(target.x + target.w));
-        y1 = int(std::floor(target.y + target.h));
+        int x0 = int(std::ceil(target.x)), y0 = int(std::ceil(target.y));
+        box = {x0, y0, int(std::floor(target.x + target.w)) - x0, int(std::floor(target.y + target.h)) - y0};
     }
-    box = {x0, y0, x1 - x0, y1 - y0};
-    return x1 > x0 && y1 > y0;
+    return box.w > 0 && box.h > 0;
 }
 
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
@@ -325,8 +332,7 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
         if (out && SDL_IntersectRect(&rect, &whole, &cut)) {
             SDL_RenderFlush(renderer_);
             RunPicture::FillRows(SDL_MapRGB(out->format, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b), cut.h, cut.w,
-                                 static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4,
-                                 out->pitch);
+                                 PixelAt(out, cut.x, cut.y), out->pitch);
         } else if (!out) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer_, STAGE_COLOUR.r, STAGE_COLOUR.g, STAGE_COLOUR.b, STAGE_COLOUR.a);
@@ -357,8 +363,7 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
         SDL_SetTextureAlphaMod(b.texture, b.a);
         const SDL_Rect* source = b.wholeSource ? nullptr : &b.source;
         if (b.flip == SDL_FLIP_NONE && std::abs(b.rotation) < 0.01f) {
-            bool stretched =
-                std::abs(float(b.source.w) - b.target.w) > 0.5f || std::abs(float(b.source.h) - b.target.h) > 0.5f;
+            bool stretched = Stretched(b.source, b.target);
             bool mixed = b.blend != SDL_BLENDMODE_NONE || b.a != 255 || b.r != 255 || b.g != 255 || b.b != 255;
             // (a band must hold a few of the source's rows, or the clip would leave it none)
             if (stretched && mixed && b.target.w * b.target.h > float(BANDED_AREA) &&
@@ -407,7 +412,7 @@ SDL_Texture* SceneRenderer::Strip(bool opaque, int width) {
 
 void SceneRenderer::DrawRuns(const Blit& b, const SDL_Rect& rect) {
     const RunPicture& runs = *b.runs;
-    SDL_Rect at{int(std::lround(b.target.x)), int(std::lround(b.target.y)), b.source.w, b.source.h};
+    SDL_Rect at = RunsBox(b.target, b.source);
     SDL_Rect cut;
     if (!SDL_IntersectRect(&at, &rect, &cut)) return;
     SDL_Surface* out = b.blend == SDL_BLENDMODE_NONE && b.a == 255 ? DirectOutput() : nullptr;
@@ -415,8 +420,7 @@ void SceneRenderer::DrawRuns(const Blit& b, const SDL_Rect& rect) {
     if (out && SDL_IntersectRect(&cut, &whole, &cut)) {
         // what is queued lies under the picture: drawn first
         SDL_RenderFlush(renderer_);
-        runs.CopyRows(cut.y - at.y, cut.h, cut.x - at.x, cut.w,
-                      static_cast<Uint8*>(out->pixels) + ptrdiff_t(cut.y) * out->pitch + cut.x * 4, out->pitch);
+        runs.CopyRows(cut.y - at.y, cut.h, cut.x - at.x, cut.w, PixelAt(out, cut.x, cut.y), out->pitch);
         return;
     }
     if (out) return;
@@ -463,8 +467,7 @@ SDL_Rect BoundsOf(const SDL_FRect& r, float rotation, const SDL_FPoint* centre) 
 // full size by the software renderer (a map page's preview: 7 MB for a moment). Only the part on the
 // output is asked for: the source cut to whole pixels covering it, drawn onto exactly that part.
 void CropToOutput(SDL_Rect& source, SDL_FRect& target, int width, int height) {
-    bool stretched = std::abs(float(source.w) - target.w) > 0.5f || std::abs(float(source.h) - target.h) > 0.5f;
-    if (!stretched || target.w <= 0 || target.h <= 0) return;
+    if (!Stretched(source, target) || target.w <= 0 || target.h <= 0) return;
     auto axis = [](int& from, int& length, float& to, float& span, int limit) {
         float start = std::max(to, 0.0f), end = std::min(to + span, float(limit));
         if ((start <= to && end >= to + span) || end <= start) return;
@@ -574,18 +577,17 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return blit;
-    SDL_Rect reach = BoundsOf(dst, item.rotation + look.rotation, nullptr),
-             output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
+    float rotation = item.rotation + look.rotation;
+    SDL_Rect reach = BoundsOf(dst, rotation, nullptr), output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
     SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph, SDL_HasIntersection(&reach, &output));
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
     bool white = r == 255 && g == 255 && b == 255;
-    float rotation = item.rotation + look.rotation;
+    bool ownSize = raster && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
+                   std::abs(dst.h - float(raster->textureHeight)) <= 2;
     std::shared_ptr<const RunPicture> runs;
     if (raster && raster->runs) {
         // runs are copied as they are; a picture stretched, turned or mirrored (a banner growing, a
         // button pulsing) becomes a texture
-        bool ownSize =
-            std::abs(dst.w - float(raster->textureWidth)) <= 2 && std::abs(dst.h - float(raster->textureHeight)) <= 2;
         if (ownSize && !item.flipX && std::abs(rotation) < 0.01f)
             runs = white ? raster->runs : sprites_.TintedRuns(*raster, r, g, b);
         if (runs)
@@ -604,8 +606,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
         texture = nullptr;
     else if (!texture)
         return blit;
-    if (raster && !raster->preview && std::abs(dst.w - float(raster->textureWidth)) <= 2 &&
-        std::abs(dst.h - float(raster->textureHeight)) <= 2) {
+    if (ownSize && !raster->preview) {
         // drawn at its own size: a straight copy, no stretching
         float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
         dst = {std::round(cx - float(raster->textureWidth) / 2), std::round(cy - float(raster->textureHeight) / 2),

@@ -42,6 +42,16 @@ size_t Bytes(const SpriteRaster& r) {
 // Rows a texture is filled with from runs at a time.
 constexpr int FILL_ROWS = 32;
 
+Uint32 TintKey(Uint8 r, Uint8 g, Uint8 b) { return (Uint32(r) << 16) | (Uint32(g) << 8) | b; }
+
+// The picture drawn at width × height, owned by the caller; null, logged, when its file cannot be read.
+SDL_Surface* Drawn(const std::string& id, const std::string& svg, int width, int height) {
+    std::string error;
+    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(svg, width, height), width, height, error);
+    if (!surface) engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
+    return surface;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path assetDir)
@@ -132,14 +142,8 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         ++pending_;
         return out;
     }
-    std::string error;
-    SDL_Surface* surface =
-        RasterWorker::Rasterise(RasterWorker::Sized(source.svg, width, height), width, height, error);
-    if (!surface) {
-        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
-        return out;
-    }
-    out.opaque = RasterWorker::FullyOpaque(surface);
+    SDL_Surface* surface = Drawn(id, source.svg, width, height);
+    if (!surface) return out;
     if (width * height > RUNS_AREA) {
         auto runs = std::make_unique<RunPicture>(surface->w, surface->h);
         runs->AddRows(surface->pixels, surface->pitch, surface->h);
@@ -148,28 +152,25 @@ SpriteRaster SpriteCache::Rasterise(const std::string& id, const Source& source,
         Keep(out, std::move(runs));
         return out;
     }
-    out.texture = RasterWorker::TextureOf(renderer_, surface, out.opaque);
-    out.textureWidth = surface->w;
-    out.textureHeight = surface->h;
-    SDL_FreeSurface(surface);
+    KeepTexture(out, surface);
     return out;
 }
 
 bool SpriteCache::MakePreview(const std::string& id, const Source& source, SpriteRaster& raster) {
     float scale = std::sqrt(float(PREVIEW_AREA) / float(raster.width * raster.height));
     int w = std::max(1, int(float(raster.width) * scale)), h = std::max(1, int(float(raster.height) * scale));
-    std::string error;
-    SDL_Surface* surface = RasterWorker::Rasterise(RasterWorker::Sized(source.svg, w, h), w, h, error);
-    if (!surface) {
-        engine::Log::Warn("picture \"" + id + "\": cannot read its SVG: " + error);
-        return false;
-    }
+    SDL_Surface* surface = Drawn(id, source.svg, w, h);
+    if (!surface) return false;
+    KeepTexture(raster, surface);
+    return raster.texture != nullptr;
+}
+
+void SpriteCache::KeepTexture(SpriteRaster& raster, SDL_Surface* surface) {
     raster.opaque = RasterWorker::FullyOpaque(surface);
     raster.texture = RasterWorker::TextureOf(renderer_, surface, raster.opaque);
     raster.textureWidth = surface->w;
     raster.textureHeight = surface->h;
     SDL_FreeSurface(surface);
-    return raster.texture != nullptr;
 }
 
 SpriteRaster* SpriteCache::WithTicket(uint64_t ticket, const Source** source) {
@@ -227,7 +228,7 @@ bool SpriteCache::MakeTexture(SpriteRaster& raster) {
 
 std::shared_ptr<const RunPicture> SpriteCache::TintedRuns(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
     if (!raster.runs) return nullptr;
-    Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    Uint32 key = TintKey(r, g, b);
     if (!raster.tintedRuns || raster.tint != key) {
         raster.tintedRuns = std::make_shared<const RunPicture>(raster.runs->Tinted(r, g, b));
         raster.tint = key;
@@ -295,7 +296,7 @@ void SpriteCache::Release(SpriteRaster& r) {
 }
 
 SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b) {
-    Uint32 key = (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+    Uint32 key = TintKey(r, g, b);
     if (raster.tinted && raster.tint == key && raster.tintedWidth == raster.textureWidth) return raster.tinted;
     if (!raster.tinted || raster.tintedWidth != raster.textureWidth) {
         if (raster.tinted) SDL_DestroyTexture(raster.tinted);

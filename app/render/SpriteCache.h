@@ -97,6 +97,8 @@ private:
     SpriteRaster Rasterise(const std::string& id, const Source& source, int width, int height, bool visible);
     // The small picture shown while the full one is made; false when it cannot be read.
     bool MakePreview(const std::string& id, const Source& source, SpriteRaster& raster);
+    // Makes the surface the raster's texture, and frees it.
+    void KeepTexture(SpriteRaster& raster, SDL_Surface* surface);
     void Release(SpriteRaster& raster);
     // Keeps the picture as runs when they are notably smaller than its pixels, else as a texture.
     void Keep(SpriteRaster& raster, std::unique_ptr<RunPicture> runs);
