@@ -9,32 +9,26 @@ constexpr float FADE_STEP = 1.0f / (float(Mixer::RATE) * float(Mixer::FADE_MS) /
 float Volume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 } // namespace
 
-Mixer::Effect* Mixer::FreeVoice() {
-    for (Effect& effect : effects_)
-        if (effect.voice == 0) return &effect;
-    return nullptr;
+bool Mixer::TakeVoice(Effect effect) {
+    std::shared_ptr<const Clip> before; // the clip the voice last played, freed after the lock
+    std::lock_guard lock(mutex_);
+    for (Effect& free : effects_)
+        if (free.voice == 0) {
+            before = std::move(free.clip);
+            free = std::move(effect);
+            return true;
+        }
+    return false;
 }
 
 bool Mixer::PlayEffect(int voice, std::shared_ptr<const Clip> clip, float volume) {
     if (voice == 0 || !clip || clip->Frames() == 0) return false;
-    std::shared_ptr<const Clip> before; // the clip the voice last played, freed after the lock
-    std::lock_guard lock(mutex_);
-    Effect* effect = FreeVoice();
-    if (!effect) return false;
-    before = std::move(effect->clip);
-    *effect = {voice, std::move(clip), {}, 0, Volume(volume)};
-    return true;
+    return TakeVoice({voice, std::move(clip), {}, 0, Volume(volume)});
 }
 
 bool Mixer::AwaitClip(int voice, const std::string& clip, float volume) {
     if (voice == 0 || clip.empty()) return false;
-    std::shared_ptr<const Clip> before;
-    std::lock_guard lock(mutex_);
-    Effect* effect = FreeVoice();
-    if (!effect) return false;
-    before = std::move(effect->clip);
-    *effect = {voice, nullptr, clip, 0, Volume(volume)};
-    return true;
+    return TakeVoice({voice, nullptr, clip, 0, Volume(volume)});
 }
 
 void Mixer::ClipReady(const std::string& clip, const std::shared_ptr<const Clip>& decoded) {

@@ -54,7 +54,8 @@ private:
         size_t at = 0;                    // next frame
         float volume = 1;
     };
-    Effect* FreeVoice(); // under the lock
+    // Puts the effect on a free voice; false when every one is busy.
+    bool TakeVoice(Effect effect);
     struct Music {
         std::shared_ptr<MusicStream> stream;
         float volume = 1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,7 +69,8 @@ private:
     mutable bool sorted_ = true;
 };
 
-class Component {
+// Components live in recycled blocks: scenes make and drop them by the thousand.
+class Component : public SmallBlocks::Recycled {
 public:
     virtual ~Component() = default;
 
@@ -90,17 +90,6 @@ public:
 
     template <class T>
     [[nodiscard]] Ref<T> SelfRef(T* self) const;
-
-    // Components live in recycled blocks: scenes make and drop them by the thousand.
-    [[nodiscard]] static void* operator new(std::size_t size) { return SmallBlocks::Take(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { SmallBlocks::Give(block, size); }
-    // (over-aligned kinds, if any, from the heap)
-    [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
-    }
 
 protected:
     Component() = default;

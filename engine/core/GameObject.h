@@ -2,7 +2,6 @@
 // A scene object: name, active flag, transform in a tree of objects, and components.
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,7 +16,8 @@ namespace engine {
 
 class World;
 
-class GameObject {
+// Objects live in recycled blocks, as components do.
+class GameObject : public SmallBlocks::Recycled {
     std::string name_;
 
 public:
@@ -70,17 +70,6 @@ public:
 
     using ComponentList = std::vector<std::unique_ptr<Component>, SmallBlocks::Allocator<std::unique_ptr<Component>>>;
     [[nodiscard]] const ComponentList& Components() const { return components_; }
-
-    // Objects live in recycled blocks, as components do.
-    [[nodiscard]] static void* operator new(std::size_t size) { return SmallBlocks::Take(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { SmallBlocks::Give(block, size); }
-    // (over-aligned kinds, if any, from the heap)
-    [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t align) {
-        return ::operator new(size, align);
-    }
-    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
-    }
 
 private:
     friend class World;

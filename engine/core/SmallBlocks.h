@@ -3,6 +3,7 @@
 // scene is built and torn down in bulk (a board is one template copied once per cell), and the
 // general heap is slow at that: a block given back is handed out again for the next one of its size.
 #include <cstddef>
+#include <new>
 
 namespace engine::SmallBlocks {
 
@@ -13,6 +14,24 @@ inline constexpr std::size_t LARGEST = 2048;
 [[nodiscard]] void* Take(std::size_t size);
 // Back for the next Take of that size; size is the one it was taken with.
 void Give(void* block, std::size_t size) noexcept;
+
+// A base for the kinds that live in the blocks (objects and components): their new and delete take
+// and give blocks.
+class Recycled {
+public:
+    [[nodiscard]] static void* operator new(std::size_t size) { return Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Give(block, size); }
+    // (over-aligned kinds, if any, from the heap)
+    [[nodiscard]] static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
+
+protected:
+    Recycled() = default;
+};
 
 // For the engine's small lists (an object's components): their room comes from the same blocks.
 template <class T>
