@@ -19,6 +19,7 @@ std::atomic<long long> rasterisations{0};
 constexpr float SIZE_TOLERANCE = 0.1f;
 constexpr unsigned long long KEEP_FRAMES = 600;
 constexpr size_t BYTE_BUDGET = 48u << 20;
+constexpr size_t UNUSED_BUDGET = 256u << 10; // rasters not drawn in the last frame
 constexpr int MAX_SIDE = 4096;
 
 // The viewBox of the root element: its width over its height.
@@ -122,6 +123,7 @@ SpriteRaster* SpriteCache::Get(const std::string& id, int width, int height, boo
     });
     SpriteRaster made = Rasterise(id, source, width, height, visible);
     made.lastUse = frame_;
+    made_ = true;
     source.rasters.push_back(std::move(made));
     return source.rasters.back().Drawable() ? &source.rasters.back() : nullptr;
 }
@@ -260,6 +262,7 @@ bool SpriteCache::Poll() {
             Release(*target);
             Keep(*target, std::move(result.runs));
             target->preview = false;
+            made_ = true;
             replaced = target->Drawable();
             generation_ += replaced;
         } else if (target) {
@@ -321,8 +324,26 @@ SDL_Texture* SpriteCache::Tinted(SpriteRaster& raster, Uint8 r, Uint8 g, Uint8 b
     return raster.tinted;
 }
 
+void SpriteCache::TrimUnused() {
+    made_ = false;
+    unused_.clear();
+    // a preview waiting for its full picture is kept: the worker's answer finds it by its ticket
+    for (const auto& [id, source] : sources_)
+        for (const SpriteRaster& r : source.rasters)
+            if (r.lastUse + 1 < frame_ && !r.preview) unused_.push_back({r.lastUse, Bytes(r)});
+    unsigned long long keepFrom = KeepUnusedFrom(unused_, UNUSED_BUDGET);
+    if (keepFrom == 0) return;
+    for (auto& [id, source] : sources_)
+        std::erase_if(source.rasters, [&](SpriteRaster& r) {
+            if (r.lastUse >= keepFrom || r.preview) return false;
+            Release(r);
+            return true;
+        });
+}
+
 void SpriteCache::EndFrame() {
     ++frame_;
+    if (made_) TrimUnused();
     bool overBudget = HeldBytes() > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
     for (auto& [id, source] : sources_) {

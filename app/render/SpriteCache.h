@@ -14,6 +14,7 @@
 
 #include "app/render/RasterWorker.h"
 #include "app/render/RunPicture.h"
+#include "app/render/UnusedRasters.h"
 
 namespace render {
 
@@ -100,6 +101,7 @@ private:
     // Makes the surface the raster's texture, and frees it.
     void KeepTexture(SpriteRaster& raster, SDL_Surface* surface);
     void Release(SpriteRaster& raster);
+    void TrimUnused();
     // Keeps the picture as runs when they are notably smaller than its pixels, else as a texture.
     void Keep(SpriteRaster& raster, std::unique_ptr<RunPicture> runs);
     SDL_Texture* TextureOfRuns(const RunPicture& runs);
@@ -117,6 +119,8 @@ private:
     uint64_t generation_ = 0;
     uint64_t nextTicket_ = 1;
     unsigned long long frame_ = 0;
+    bool made_ = false; // a raster was made since the last trim
+    std::vector<UnusedRaster> unused_;
 };
 
 }  // namespace render

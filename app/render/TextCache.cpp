@@ -15,6 +15,7 @@ std::atomic<long long> rasterisations{0};
 constexpr float SCALE_TOLERANCE = 0.06f;      // a raster this close in size is drawn scaled instead
 constexpr unsigned long long KEEP_FRAMES = 300;  // drawn frames an unused raster survives
 constexpr size_t BYTE_BUDGET = 16u << 20;
+constexpr size_t UNUSED_BUDGET = 256u << 10;    // rasters not drawn in the last frame
 constexpr unsigned long long PASSED_FRAMES = 2; // drawn frames a raster of a text at another scale survives
 
 enum class Column { Left, Center, Right };
@@ -127,6 +128,7 @@ const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float
     TextRaster made = Rasterise(text, boxWidth, scale);
     made.lastUse = frame_;
     bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    made_ = true;
     if (list.size() == 1) rescaled_.push_back(std::move(key));
     list.push_back(made);
     return list.back().texture ? &list.back() : nullptr;
@@ -194,6 +196,24 @@ void TextCache::Forget(TextRaster& r) {
     bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
 }
 
+void TextCache::TrimUnused() {
+    made_ = false;
+    unused_.clear();
+    for (const auto& [key, list] : rasters_)
+        for (const TextRaster& r : list)
+            if (r.lastUse + 1 < frame_) unused_.push_back({r.lastUse, size_t(r.width) * size_t(r.height) * 4});
+    unsigned long long keepFrom = KeepUnusedFrom(unused_, UNUSED_BUDGET);
+    if (keepFrom == 0) return;
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        std::erase_if(it->second, [&](TextRaster& r) {
+            if (r.lastUse >= keepFrom) return false;
+            Forget(r);
+            return true;
+        });
+        it = it->second.empty() ? rasters_.erase(it) : std::next(it);
+    }
+}
+
 void TextCache::EndFrame() {
     ++frame_;
     // of a text at several scales, those passed go; the one drawn last stays, as any text does
@@ -210,6 +230,7 @@ void TextCache::EndFrame() {
         });
         return list.size() <= 1;
     });
+    if (made_) TrimUnused();
     bool overBudget = bytes_ > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
     for (auto it = rasters_.begin(); it != rasters_.end();) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/render/UnusedRasters.h"
 #include "engine/ui/Text.h"
 
 namespace render {
@@ -41,6 +42,7 @@ public:
 private:
     TextRaster Rasterise(const engine::Text& text, float boxWidth, float scale);
     void Forget(TextRaster& raster); // its texture and its bytes
+    void TrimUnused();
 
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
@@ -50,6 +52,8 @@ private:
     std::vector<std::string> rescaled_;
     unsigned long long frame_ = 0;
     size_t bytes_ = 0;
+    bool made_ = false; // a raster was made since the last trim
+    std::vector<UnusedRaster> unused_;
 };
 
 }  // namespace render

@@ -65,4 +65,23 @@ TEST_F(TextCacheTest, ATextDrawnAtTwoSizesEachFrameKeepsBoth) {
     EXPECT_EQ(render::TextCache::Rasterisations(), before);
 }
 
+// A counter shows a new value every frame: the values it has passed do not pile up out of sight, while
+// the last few stay for when they come back.
+TEST_F(TextCacheTest, ACounterKeepsOnlyItsRecentValues) {
+    for (int value = 0; value < 300; ++value) {
+        title.text = std::to_string(value);
+        Frame({1.0f});
+    }
+    EXPECT_LT(cache->Count(), 100u);
+    long long before = render::TextCache::Rasterisations();
+    for (const char* recent : {"299", "298"}) {
+        title.text = recent;
+        Frame({1.0f});
+    }
+    EXPECT_EQ(render::TextCache::Rasterisations(), before) << "the latest values are kept";
+    title.text = "0";
+    Frame({1.0f});
+    EXPECT_EQ(render::TextCache::Rasterisations(), before + 1) << "the first value had gone";
+}
+
 } // namespace
