@@ -1,5 +1,6 @@
 #include "app/render/FontLibrary.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <chrono>
@@ -15,8 +16,10 @@ namespace render {
 
 namespace {
 
-constexpr const char* FALLBACK_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-constexpr const char* FALLBACK_BOLD_FONT = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+// where fonts-nanum puts the game's font
+constexpr const char* NANUM_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+constexpr const char* NANUM_BOLD_FONT = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+constexpr const char* FONTCONFIG = "libfontconfig.so.1";
 constexpr FcChar32 HANGUL_GA = 0xAC00;
 
 bool IsFile(const std::string& path) {
@@ -29,29 +32,75 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
+// fontconfig, loaded the first time a font is not where fonts-nanum puts it: the game's own font is
+// found without it, and the library, its configuration and its caches cost memory and start-up time.
+struct Fontconfig {
+    decltype(&FcNameParse) nameParse = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&FcFontMatch) fontMatch = nullptr;
+    decltype(&FcPatternGetCharSet) getCharSet = nullptr;
+    decltype(&FcCharSetHasChar) charSetHasChar = nullptr;
+    decltype(&FcPatternGetString) getString = nullptr;
+    decltype(&FcPatternGetInteger) getInteger = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy = nullptr;
+};
+
+template <typename Function> bool Bind(void* handle, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    return function != nullptr;
+}
+
+// Null, said once, when the library cannot be loaded.
+const Fontconfig* LoadedFontconfig() {
+    static const Fontconfig* loaded = [] () -> const Fontconfig* {
+        static Fontconfig fc;
+        void* handle = dlopen(FONTCONFIG, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            engine::Log::Warn(std::string("font: cannot load ") + FONTCONFIG + ": " + (why ? why : "unknown error"));
+            return nullptr;
+        }
+        // kept for the whole run
+        bool bound = Bind(handle, "FcNameParse", fc.nameParse) && Bind(handle, "FcConfigSubstitute", fc.configSubstitute) &&
+                     Bind(handle, "FcDefaultSubstitute", fc.defaultSubstitute) && Bind(handle, "FcFontMatch", fc.fontMatch) &&
+                     Bind(handle, "FcPatternGetCharSet", fc.getCharSet) && Bind(handle, "FcCharSetHasChar", fc.charSetHasChar) &&
+                     Bind(handle, "FcPatternGetString", fc.getString) && Bind(handle, "FcPatternGetInteger", fc.getInteger) &&
+                     Bind(handle, "FcPatternDestroy", fc.patternDestroy);
+        if (!bound) {
+            engine::Log::Warn(std::string("font: ") + FONTCONFIG + " lacks a function the game uses");
+            return nullptr;
+        }
+        return &fc;
+    }();
+    return loaded;
+}
+
 // fontconfig's best match for the family, only if it can show Korean.
 std::string Match(const std::string& family, bool bold) {
+    const Fontconfig* fc = LoadedFontconfig();
+    if (!fc) return "";
     std::string query = (family.empty() ? std::string("sans-serif") : family) + ":lang=ko";
     if (bold) query += ":weight=bold";
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
+    FcPattern* pattern = fc->nameParse(reinterpret_cast<const FcChar8*>(query.c_str()));
     if (!pattern) return "";
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->defaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = fc->fontMatch(nullptr, pattern, &result);
     std::string file;
     if (match) {
         FcChar8* path = nullptr;
         FcCharSet* chars = nullptr;
-        bool hangul = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, HANGUL_GA);
-        if (hangul && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+        bool hangul = fc->getCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch && fc->charSetHasChar(chars, HANGUL_GA);
+        if (hangul && fc->getString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
         if (bold && !file.empty()) {
             int weight = 0;
-            if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch || weight < FC_WEIGHT_DEMIBOLD) file.clear();
+            if (fc->getInteger(match, FC_WEIGHT, 0, &weight) != FcResultMatch || weight < FC_WEIGHT_DEMIBOLD) file.clear();
         }
-        FcPatternDestroy(match);
+        fc->patternDestroy(match);
     }
-    FcPatternDestroy(pattern);
+    fc->patternDestroy(pattern);
     return file;
 }
 
@@ -152,13 +201,12 @@ std::string FontLibrary::FindFile(const std::string& face, bool bold) {
         std::string set = Env(bold ? BOLD_FONT_ENV : FONT_ENV);
         if (IsFile(set)) return set;
         if (bold && IsFile(Env(FONT_ENV))) return "";  // a chosen regular font is emboldened rather than replaced
+        if (const char* nanum = bold ? NANUM_BOLD_FONT : NANUM_FONT; IsFile(nanum)) return nanum;
     }
     std::string file = Match(face, bold);
     if (!file.empty()) return file;
-    if (face.empty() || !bold) {
-        const char* fallback = bold ? FALLBACK_BOLD_FONT : FALLBACK_FONT;
-        if (IsFile(fallback)) return fallback;
-    }
+    // a family without Korean letters: the game's font
+    if (!face.empty() && !bold && IsFile(NANUM_FONT)) return NANUM_FONT;
     return "";
 }
 

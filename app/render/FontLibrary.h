@@ -10,7 +10,8 @@ namespace render {
 
 class FontLibrary {
 public:
-    // DICESIEGE_FONT (and DICESIEGE_FONT_BOLD) name the files to use instead of fontconfig's choice.
+    // DICESIEGE_FONT (and DICESIEGE_FONT_BOLD) name the files to use instead of the game's Nanum font
+    // (else fontconfig's choice of a Korean sans-serif).
     static constexpr const char* FONT_ENV = "DICESIEGE_FONT";
     static constexpr const char* BOLD_FONT_ENV = "DICESIEGE_FONT_BOLD";
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -84,6 +86,19 @@ TEST_F(FontLibraryTest, TheFontsOpenedAheadAreTakenAndDrawAsFreshOnes) {
     TTF_CloseFont(fresh);
     render::FontLibrary other;
     EXPECT_NE(other.Get("", false, 27), font) << "each font opened ahead is taken once";
+}
+
+// The game's font lies where fonts-nanum puts it: finding it loads nothing more (fontconfig is for a
+// font that is elsewhere or a family asked for by name).
+TEST_F(FontLibraryTest, TheGameFontIsFoundWithoutFontconfig) {
+    if (void* loaded = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(loaded);
+        GTEST_SKIP() << "an earlier test in this process loaded fontconfig";
+    }
+    for (bool bold : {false, true}) EXPECT_FALSE(render::FontLibrary::FindFile("", bold).empty());
+    void* loaded = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(loaded, nullptr);
+    if (loaded) dlclose(loaded);
 }
 
 TEST_F(FontLibraryTest, ASettingChoosesTheFileAndAFaceWithoutHangulFallsBack) {
