@@ -33,10 +33,12 @@ mkdir -p "$HOME"
 data=$work/data
 hz=$(getconf CLK_TCK)
 
-names=(dicesiege ${other:+dicesiege-other} ltris blockattack sgt-flip)
+# the game also at ltris's own window size, 640 x 480, where the frame buffer is the same size
+names=(dicesiege dicesiege-640x480 ${other:+dicesiege-other} ltris blockattack sgt-flip)
 command_of() {
   case $1 in
     dicesiege) echo "$build/dicesiege --data-dir $data" ;;
+    dicesiege-640x480) echo "$build/dicesiege --data-dir $data --window 640x480" ;;
     dicesiege-other) echo "$other/dicesiege --data-dir $data-other" ;;
     ltris) echo /usr/games/ltris ;;
     blockattack) echo /usr/games/blockattack ;;
@@ -84,7 +86,7 @@ for name in "${names[@]}"; do
 done
 ltris_first=$(median < "$work/first.ltris") ltris_memory=$(median < "$work/memory.ltris") ltris_still=$(median < "$work/still.ltris")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
-for name in dicesiege ${other:+dicesiege-other}; do
+for name in dicesiege dicesiege-640x480 ${other:+dicesiege-other}; do
   echo "$name / ltris: first frame $(ratio "$(median < "$work/first.$name")" "$ltris_first")," \
     "peak memory $(ratio "$(median < "$work/memory.$name")" "$ltris_memory")," \
     "still screen $(ratio "$(median < "$work/still.$name")" "$ltris_still")"
