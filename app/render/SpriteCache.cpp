@@ -281,13 +281,17 @@ void SpriteCache::Finish() {
     Poll();
 }
 
-void SpriteCache::ReleaseUnused() {
+template <typename Stale> void SpriteCache::ReleaseIf(Stale stale) {
     for (auto& [id, source] : sources_)
         std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            if (r.lastUse + 1 >= frame_) return false;
+            if (!stale(r)) return false;
             Release(r);
             return true;
         });
+}
+
+void SpriteCache::ReleaseUnused() {
+    ReleaseIf([&](const SpriteRaster& r) { return r.lastUse + 1 < frame_; });
 }
 
 void SpriteCache::Release(SpriteRaster& r) {
@@ -333,12 +337,7 @@ void SpriteCache::TrimUnused() {
             if (r.lastUse + 1 < frame_ && !r.preview) unused_.push_back({r.lastUse, Bytes(r)});
     unsigned long long keepFrom = KeepUnusedFrom(unused_, UNUSED_BUDGET);
     if (keepFrom == 0) return;
-    for (auto& [id, source] : sources_)
-        std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            if (r.lastUse >= keepFrom || r.preview) return false;
-            Release(r);
-            return true;
-        });
+    ReleaseIf([&](const SpriteRaster& r) { return r.lastUse < keepFrom && !r.preview; });
 }
 
 void SpriteCache::EndFrame() {
@@ -346,14 +345,9 @@ void SpriteCache::EndFrame() {
     if (made_) TrimUnused();
     bool overBudget = HeldBytes() > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
-    for (auto& [id, source] : sources_) {
-        std::erase_if(source.rasters, [&](SpriteRaster& r) {
-            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
-            if (!stale) return false;
-            Release(r);
-            return true;
-        });
-    }
+    ReleaseIf([&](const SpriteRaster& r) {
+        return r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
+    });
 }
 
 }  // namespace render

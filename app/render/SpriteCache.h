@@ -101,6 +101,8 @@ private:
     // Makes the surface the raster's texture, and frees it.
     void KeepTexture(SpriteRaster& raster, SDL_Surface* surface);
     void Release(SpriteRaster& raster);
+    // Releases and drops every raster stale says is stale.
+    template <typename Stale> void ReleaseIf(Stale stale);
     void TrimUnused();
     // Keeps the picture as runs when they are notably smaller than its pixels, else as a texture.
     void Keep(SpriteRaster& raster, std::unique_ptr<RunPicture> runs);

@@ -18,6 +18,8 @@ constexpr size_t BYTE_BUDGET = 16u << 20;
 constexpr size_t UNUSED_BUDGET = 256u << 10;    // rasters not drawn in the last frame
 constexpr unsigned long long PASSED_FRAMES = 2; // drawn frames a raster of a text at another scale survives
 
+size_t Bytes(const TextRaster& r) { return size_t(r.width) * size_t(r.height) * 4; }
+
 enum class Column { Left, Center, Right };
 
 Column ColumnOf(engine::TextAlign align) {
@@ -127,7 +129,7 @@ const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float
     }
     TextRaster made = Rasterise(text, boxWidth, scale);
     made.lastUse = frame_;
-    bytes_ += size_t(made.width) * size_t(made.height) * 4;
+    bytes_ += Bytes(made);
     made_ = true;
     if (list.size() == 1) rescaled_.push_back(std::move(key));
     list.push_back(made);
@@ -193,7 +195,18 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
 
 void TextCache::Forget(TextRaster& r) {
     if (r.texture) SDL_DestroyTexture(r.texture);
-    bytes_ -= std::min(bytes_, size_t(r.width) * size_t(r.height) * 4);
+    bytes_ -= std::min(bytes_, Bytes(r));
+}
+
+template <typename Stale> void TextCache::ForgetIf(Stale stale) {
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        std::erase_if(it->second, [&](TextRaster& r) {
+            if (!stale(r)) return false;
+            Forget(r);
+            return true;
+        });
+        it = it->second.empty() ? rasters_.erase(it) : std::next(it);
+    }
 }
 
 void TextCache::TrimUnused() {
@@ -201,17 +214,10 @@ void TextCache::TrimUnused() {
     unused_.clear();
     for (const auto& [key, list] : rasters_)
         for (const TextRaster& r : list)
-            if (r.lastUse + 1 < frame_) unused_.push_back({r.lastUse, size_t(r.width) * size_t(r.height) * 4});
+            if (r.lastUse + 1 < frame_) unused_.push_back({r.lastUse, Bytes(r)});
     unsigned long long keepFrom = KeepUnusedFrom(unused_, UNUSED_BUDGET);
     if (keepFrom == 0) return;
-    for (auto it = rasters_.begin(); it != rasters_.end();) {
-        std::erase_if(it->second, [&](TextRaster& r) {
-            if (r.lastUse >= keepFrom) return false;
-            Forget(r);
-            return true;
-        });
-        it = it->second.empty() ? rasters_.erase(it) : std::next(it);
-    }
+    ForgetIf([&](const TextRaster& r) { return r.lastUse < keepFrom; });
 }
 
 void TextCache::EndFrame() {
@@ -233,16 +239,9 @@ void TextCache::EndFrame() {
     if (made_) TrimUnused();
     bool overBudget = bytes_ > BYTE_BUDGET;
     if (frame_ % 60 != 0 && !overBudget) return;
-    for (auto it = rasters_.begin(); it != rasters_.end();) {
-        auto& list = it->second;
-        std::erase_if(list, [&](TextRaster& r) {
-            bool stale = r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
-            if (!stale) return false;
-            Forget(r);
-            return true;
-        });
-        it = list.empty() ? rasters_.erase(it) : std::next(it);
-    }
+    ForgetIf([&](const TextRaster& r) {
+        return r.lastUse + KEEP_FRAMES < frame_ || (overBudget && r.lastUse + 1 < frame_);
+    });
 }
 
 }  // namespace render

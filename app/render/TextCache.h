@@ -42,6 +42,8 @@ public:
 private:
     TextRaster Rasterise(const engine::Text& text, float boxWidth, float scale);
     void Forget(TextRaster& raster); // its texture and its bytes
+    // Forgets every raster stale says is stale, and the texts left with none.
+    template <typename Stale> void ForgetIf(Stale stale);
     void TrimUnused();
 
     SDL_Renderer* renderer_;
