@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "app/render/ColourChannel.h"
 #include "app/render/FontLibrary.h"
 #include "engine/richtext/RichText.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 std::atomic<long long> rasterisations{0};
 constexpr unsigned long long KEEP_FRAMES = 600; // drawn frames an unused letter survives
-
-Uint8 Channel(float v) { return Uint8(std::clamp(std::lround(v * 255), 0L, 255L)); }
 
 uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/render/ColourChannel.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -59,8 +60,6 @@ struct Hasher {
         Real(c.b, 1 / 255.0f);
     }
 };
-
-Uint8 Channel(float v) { return Uint8(std::clamp(std::lround(v * 255), 0L, 255L)); }
 
 SDL_FRect ScaledAbout(SDL_FRect r, float scale) {
     if (scale == 1) return r;
