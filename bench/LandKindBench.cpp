@@ -3,9 +3,8 @@
 // with the frame after it (target 60 us).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "StageReach.h"
+#include "WallTime.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/ControllerManager.h"
@@ -29,9 +28,8 @@ constexpr float FRAME = 1.0f / 60;
 constexpr int STAGE = 10;         // 8 x 8
 constexpr int SETTLE_FRAMES = 90; // every delayed write, shake, sweep and capture of the last blow done
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+using benchkit::Clock;
+using benchkit::Seconds;
 
 void LoadStage() {
     engine::Engine::Reset();

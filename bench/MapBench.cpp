@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "WallTime.h"
 #include "app/render/SpriteCache.h"
 #include "app/window/HeadlessHost.h"
 #include "engine/core/Engine.h"
@@ -25,9 +25,8 @@ namespace {
 
 constexpr float FRAME = 1.0f / 60;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+using benchkit::Clock;
+using benchkit::Seconds;
 
 void ClearStages(int n) {
     engine::PreferenceStore& prefs = engine::Services::Preferences();

@@ -3,11 +3,10 @@
 // draw list and name lookups cost on its 8 x 8 board (no heap allocation in a still frame).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "AllocationCount.h"
 
 #include "StageReach.h"
+#include "WallTime.h"
 #include "core/Block.h"
 #include "core/BlockController.h"
 #include "core/ControllerManager.h"
@@ -48,9 +47,8 @@ BlockController* LoadStage(bool holdBoard) {
     return board;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+using benchkit::Clock;
+using benchkit::Seconds;
 
 // The board's start step and what it sets off; a function of its own for bench/instructions.sh.
 [[gnu::noinline]] void BuildHeldBoard(BlockController* board) {
