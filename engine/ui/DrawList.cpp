@@ -339,12 +339,9 @@ const std::vector<DrawItem>& DrawList::Build() {
 }
 
 ScreenRect DrawList::RectOf(const GameObject* object) {
-    CanvasSpace space = CanvasSpace::Screen;
-    for (const Transform* t = &object->transform; t; t = t->Parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space;  // the outermost wins
     const Transform& t = object->transform;
     Vec3 scale = t.LossyScale();
-    return Place(t.Position(), {scale.x, scale.y}, t.size, space, Camera::Main()).rect;
+    return Place(t.Position(), {scale.x, scale.y}, t.size, Canvas::SpaceOf(object), Camera::Main()).rect;
 }
 
 GameObject* DrawList::Hit(Vec2 screen) {
