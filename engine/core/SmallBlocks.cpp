@@ -15,6 +15,7 @@
 
 namespace engine::SmallBlocks {
 
+#ifndef DICESIEGE_HEAP_BLOCKS
 namespace {
 
 constexpr std::size_t STEP = __STDCPP_DEFAULT_NEW_ALIGNMENT__; // sizes round up to it, so blocks stay aligned
@@ -60,6 +61,7 @@ void AddRun(std::size_t index) {
 }
 
 } // namespace
+#endif
 
 void* Take(std::size_t size) {
 #ifndef DICESIEGE_HEAP_BLOCKS

@@ -377,14 +377,17 @@ bool World::ComesBefore(const GameObject* a, const GameObject* b) const {
     return false;
 }
 
+// What the lookups by name may find.
+static bool Findable(const GameObject* o, bool includeInactive) {
+    return !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy());
+}
+
 GameObject* World::FirstNamed(std::string_view name, bool includeInactive) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     GameObject* first = nullptr;
-    for (GameObject* o : it->second) {
-        if (o->IsDestroyPending() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-        if (!first || ComesBefore(o, first)) first = o;
-    }
+    for (GameObject* o : it->second)
+        if (Findable(o, includeInactive) && (!first || ComesBefore(o, first))) first = o;
     return first;
 }
 
@@ -416,7 +419,7 @@ std::vector<GameObject*> World::FindAllByName(std::string_view name, bool includ
     auto it = byName_.find(name);
     if (it == byName_.end()) return out;
     for (GameObject* o : it->second)
-        if (!o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy())) out.push_back(o);
+        if (Findable(o, includeInactive)) out.push_back(o);
     std::sort(out.begin(), out.end(), [this](const GameObject* a, const GameObject* b) { return ComesBefore(a, b); });
     return out;
 }

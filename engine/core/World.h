@@ -119,7 +119,6 @@ private:
     void EnableSubtree(GameObject* object, bool enable);
     void MarkDestroy(GameObject* object);
     void Remove(GameObject* object);
-    void CopyInto(GameObject* source, GameObject* copy, CloneMap& map, std::vector<std::pair<Component*, Component*>>& pairs);
     GameObject* CloneTree(GameObject* source, std::string name, Transform* parent, CloneMap& map,
                           std::vector<std::pair<Component*, Component*>>& pairs);
 

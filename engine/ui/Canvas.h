@@ -16,6 +16,8 @@ public:
     // The drawing order of an object: the order of the nearest layer that sorts on its own.
     [[nodiscard]] static int SortingOrderOf(const GameObject* object);
     [[nodiscard]] static const Canvas* SortingCanvasOf(const GameObject* object);
+    // The space an object is drawn in: that of its outermost layer (screen pixels without one).
+    [[nodiscard]] static CanvasSpace SpaceOf(const GameObject* object);
 };
 
 }  // namespace engine

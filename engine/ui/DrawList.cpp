@@ -96,6 +96,13 @@ Part PartOf(ComponentKind kind) {
     return Part::None;
 }
 
+// The fields of a picture, a text or a rich text.
+template <class Graphic>
+PartState ReadGraphic(const Component* c) {
+    auto* g = static_cast<const Graphic*>(c);
+    return {g->enabled, g->raycastTarget, false, 0, g->color.a};
+}
+
 PartState Read(Part part, const Component* c) {
     switch (part) {
         case Part::Canvas: {
@@ -107,18 +114,12 @@ PartState Read(Part part, const Component* c) {
             auto* g = static_cast<const CanvasGroup*>(c);
             return {g->enabled, g->ignoreParentGroups, g->blocksRaycasts, 0, g->alpha};
         }
-        case Part::Image: {
-            auto* i = static_cast<const Image*>(c);
-            return {i->enabled, i->raycastTarget, false, 0, i->color.a};
-        }
-        case Part::Text: {
-            auto* t = static_cast<const Text*>(c);
-            return {t->enabled, t->raycastTarget, false, 0, t->color.a};
-        }
-        case Part::RichText: {
-            auto* t = static_cast<const RichText*>(c);
-            return {t->enabled, t->raycastTarget, false, 0, t->color.a};
-        }
+        case Part::Image:
+            return ReadGraphic<Image>(c);
+        case Part::Text:
+            return ReadGraphic<Text>(c);
+        case Part::RichText:
+            return ReadGraphic<RichText>(c);
         case Part::None:
             break;
     }
@@ -253,27 +254,18 @@ void Walk(Cache& cache, GameObject* object, Context ctx, const WorldFrame& paren
         item.rotation = frame.rotation;
         item.flipX = frame.scale.x < 0;
         item.sortingOrder = ctx.order;
-        if (image) {
-            item.image = image;
-            item.alpha = ctx.alpha * imageState.alpha;
-            item.touchTarget = imageState.first && ctx.blocks;
+        // an item for each graphic, each with only its own graphic set
+        auto add = [&](const Image* i, const Text* tx, const RichText* r, const PartState& s) {
+            item.image = i;
+            item.text = tx;
+            item.richText = r;
+            item.alpha = ctx.alpha * s.alpha;
+            item.touchTarget = s.first && ctx.blocks;
             cache.walked.push_back(item);
-        }
-        if (text) {
-            item.image = nullptr;
-            item.text = text;
-            item.alpha = ctx.alpha * textState.alpha;
-            item.touchTarget = textState.first && ctx.blocks;
-            cache.walked.push_back(item);
-        }
-        if (richText) {
-            item.image = nullptr;
-            item.text = nullptr;
-            item.richText = richText;
-            item.alpha = ctx.alpha * richTextState.alpha;
-            item.touchTarget = richTextState.first && ctx.blocks;
-            cache.walked.push_back(item);
-        }
+        };
+        if (image) add(image, nullptr, nullptr, imageState);
+        if (text) add(nullptr, text, nullptr, textState);
+        if (richText) add(nullptr, nullptr, richText, richTextState);
     }
     for (Transform* child : t.Children()) Walk(cache, child->gameObject, ctx, frame);
 }
@@ -339,12 +331,9 @@ const std::vector<DrawItem>& DrawList::Build() {
 }
 
 ScreenRect DrawList::RectOf(const GameObject* object) {
-    CanvasSpace space = CanvasSpace::Screen;
-    for (const Transform* t = &object->transform; t; t = t->Parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space;  // the outermost wins
     const Transform& t = object->transform;
     Vec3 scale = t.LossyScale();
-    return Place(t.Position(), {scale.x, scale.y}, t.size, space, Camera::Main()).rect;
+    return Place(t.Position(), {scale.x, scale.y}, t.size, Canvas::SpaceOf(object), Camera::Main()).rect;
 }
 
 GameObject* DrawList::Hit(Vec2 screen) {

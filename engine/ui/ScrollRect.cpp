@@ -20,10 +20,7 @@ constexpr float VELOCITY_FOLLOW = 10;
 float ScrollRect::UnitsPerPixel() const {
     GameObject* moved = content.Get();
     if (!moved) return 1;
-    CanvasSpace space = CanvasSpace::Screen;
-    for (const Transform* t = &moved->transform; t; t = t->Parent())
-        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space; // the outermost layer decides
-    if (space != CanvasSpace::Camera) return 1;
+    if (Canvas::SpaceOf(moved) != CanvasSpace::Camera) return 1;
     Camera* camera = Camera::Main();
     if (!camera || Screen::height <= 0) return 1;
     return 2 * camera->orthographicSize / float(Screen::height);

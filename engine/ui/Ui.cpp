@@ -69,6 +69,13 @@ const Canvas* Canvas::SortingCanvasOf(const GameObject* object) {
     return root;
 }
 
+CanvasSpace Canvas::SpaceOf(const GameObject* object) {
+    CanvasSpace space = CanvasSpace::Screen;
+    for (const Transform* t = &object->transform; t; t = t->Parent())
+        if (auto* c = t->gameObject->GetComponent<Canvas>()) space = c->space; // the outermost wins
+    return space;
+}
+
 int Canvas::SortingOrderOf(const GameObject* object) {
     const Canvas* c = SortingCanvasOf(object);
     return c ? c->sortingOrder : 0;

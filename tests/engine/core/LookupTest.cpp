@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -21,6 +23,15 @@ protected:
     void SetUp() override { Engine::Reset(); }
     static World& world() { return World::Get(); }
     GameObject* Make(const char* name, GameObject* parent = nullptr) { return world().CreateObject(name, parent); }
+    // The objects of that name a walk of the whole tree finds, in its order: what the lookups should give.
+    static std::vector<GameObject*> Walked(std::string_view name, bool includeInactive) {
+        std::vector<GameObject*> out;
+        world().ForEachInTreeOrder([&](GameObject* o) {
+            if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy()))
+                out.push_back(o);
+        });
+        return out;
+    }
 };
 
 TEST_F(LookupTest, FindSeesActiveObjectsOnlyAndFindIncludingInactiveSeesAll) {
@@ -104,11 +115,7 @@ TEST_P(NameIndexTest, LookupsFollowTheChange) {
     EXPECT_EQ(world().FindIncludingInactive(name), any);
     EXPECT_EQ(world().FindAllByName(name, true), all);
     // Seen by a walk of the tree, the same objects.
-    std::vector<GameObject*> walked;
-    world().ForEachInTreeOrder([&](GameObject* o) {
-        if (o->name == name && !o->IsDestroyPending()) walked.push_back(o);
-    });
-    EXPECT_EQ(walked, all);
+    EXPECT_EQ(Walked(name, true), all);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,14 +248,6 @@ TEST_F(LookupTest, IndexOfNamesAgreesWithAWalkOfTheTree) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<size_t>(seed >> 8) % below;
     };
-    auto walk = [&](std::string_view name, bool includeInactive) {
-        std::vector<GameObject*> out;
-        world().ForEachInTreeOrder([&](GameObject* o) {
-            if (o->name == name && !o->IsDestroyPending() && (includeInactive || o->ActiveInHierarchy()))
-                out.push_back(o);
-        });
-        return out;
-    };
     for (int step = 0; step < 400; ++step) {
         GameObject* o = live[next(live.size())];
         switch (next(8)) {
@@ -289,7 +288,7 @@ TEST_F(LookupTest, IndexOfNamesAgreesWithAWalkOfTheTree) {
         }
         for (const char* name : names) {
             for (bool includeInactive : {false, true}) {
-                std::vector<GameObject*> expected = walk(name, includeInactive);
+                std::vector<GameObject*> expected = Walked(name, includeInactive);
                 ASSERT_EQ(world().FindAllByName(name, includeInactive), expected) << "step " << step << " " << name;
                 GameObject* first = expected.empty() ? nullptr : expected.front();
                 ASSERT_EQ(includeInactive ? world().FindIncludingInactive(name) : world().Find(name), first)
