@@ -396,11 +396,14 @@ void BuildHeartUseAnimation(int order) {
 }
 
 UIController* AddUIController() { return Node(nullptr, "UI Controller")->AddComponent<UIController>(); }
+UIAlignController* AddLayoutController() {
+    return Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+}
 
 } // namespace
 
 void AddHomeHud(GameObject* canvas) {
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     struct Entry {
         const char* button;
         const char* label;
@@ -476,7 +479,7 @@ void AddMapHud(GameObject* mainCanvas) {
     BuildHeartUseAnimation(MAP_ORDERS.heartUse);
     BuildToast(*hud, MAP_ORDERS.toast, {CX, 150, 0});
 
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     layout->mainCanvas = mainCanvas ? mainCanvas->Handle() : engine::Ref<GameObject>();
     layout->startButtonLoadingImage = "startButtonLoadingImage";
 }
@@ -487,7 +490,7 @@ void SetHudRewardEffect(GameObject* rewardEffect) {
 }
 
 void AddStageLayout(GameObject* mainCanvas, GameObject* levelLeftArea) {
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     layout->mainCanvas = mainCanvas->Handle();
     layout->levelLeftArea = levelLeftArea ? levelLeftArea->Handle() : engine::Ref<GameObject>();
     for (int i = 0; i < 3; ++i) {
