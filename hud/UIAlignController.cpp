@@ -66,6 +66,12 @@ std::string Named(std::string_view pattern, int index) {
     return name;
 }
 
+// The heart-use animation shows and plays, or hides and stops.
+void PlayHeartUse(engine::GameObject& animation, bool played) {
+    if (auto* group = animation.GetComponent<engine::CanvasGroup>()) group->alpha = played ? 1.0f : 0.0f;
+    if (auto* animator = animation.GetComponent<engine::Animator>()) animator->enabled = played;
+}
+
 constexpr std::string_view BACKGROUND = "bg_play_{0}";
 constexpr std::string_view WON_BACKGROUND = "bg_play_{0}_done";
 
@@ -213,18 +219,13 @@ void UIAlignController::UpdateBlocksNumberColor() {
 }
 
 void UIAlignController::ActiveHeartUseAnimation() {
-    engine::GameObject* animation = heartUseAnimationObject.Get();
-    if (!animation) return;
-    if (auto* group = animation->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
-    if (auto* animator = animation->GetComponent<engine::Animator>()) animator->enabled = true;
+    if (engine::GameObject* animation = heartUseAnimationObject.Get()) PlayHeartUse(*animation, true);
 }
 
 void UIAlignController::DeactiveHeartUseAnimation() {
     engine::GameObject* animation = engine::World::Get().FindIncludingInactive(OBJECT_NAME::HEART_USE_ANIMATION);
     heartUseAnimationObject = animation ? animation->Handle() : engine::Ref<engine::GameObject>();
-    if (!animation) return;
-    if (auto* group = animation->GetComponent<engine::CanvasGroup>()) group->alpha = 0;
-    if (auto* animator = animation->GetComponent<engine::Animator>()) animator->enabled = false;
+    if (animation) PlayHeartUse(*animation, false);
 }
 
 void UIAlignController::DeactiveStartButton() {

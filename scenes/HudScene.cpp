@@ -89,13 +89,6 @@ public:
     }
 };
 
-engine::Text* BoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vec3 at, Vec2 size,
-                        int fontSize, Color color = INK) {
-    engine::Text* label = Label(parent, name, text, at, size, fontSize, color);
-    label->bold = true;
-    return label;
-}
-
 // A root layer in the camera's world units.
 GameObject* CameraCanvas(const std::string& name, int sortingOrder) {
     GameObject* o = Node(nullptr, name);
@@ -163,7 +156,7 @@ void BuildHeartBar(GameObject* parent, Vec3 at, UIController& hud) {
     Picture(bar, "Heart Bar Frame", "heartBarFrame", {0, 0, 0}, {320, 64});
     engine::Image* heart = Picture(bar, "Heart Image", std::string(SPRITE_HEART_FULL), {-131, 3, 0}, {50, 50});
     BoldLabel(bar, "Heart Status", "5", {-131, 5, 0}, {46, 34}, 24, Color::White());
-    BoldLabel(bar, "Heart Timer Text", "full", {4, 3, 0}, {176, 50}, UIController::HEART_BAR_FONT);
+    BoldLabel(bar, "Heart Timer Text", "full", {4, 3, 0}, {176, 50}, UIController::HEART_BAR_FONT, INK);
     PressButton(bar, "Heart Shop Button", "plusButton", {126, 3, 0}, {52, 52}, OpenHeartShop());
     hud.heartImage = engine::RefOf(heart);
     hud.heartSpriteFull = std::string(SPRITE_HEART_FULL);
@@ -175,14 +168,14 @@ void BuildDiamondBar(GameObject* parent, Vec3 at, UIController& hud) {
     GameObject* bar = PixelNode(parent, "Diamond Bar", at);
     Picture(bar, "Diamond Bar Frame", "diamondBarFrame", {0, 0, 0}, {240, 64});
     Picture(bar, "Diamond Icon", "spDiamond", {-91, 3, 0}, {40, 40});
-    hud.diamondAmount = engine::RefOf(BoldLabel(bar, "Diamond Amount", "0", {22, 3, 0}, {150, 50}, 32));
+    hud.diamondAmount = engine::RefOf(BoldLabel(bar, "Diamond Amount", "0", {22, 3, 0}, {150, 50}, 32, INK));
 }
 
 void BuildRewardTimer(GameObject* parent, Vec3 at, UIController& hud) {
     GameObject* bar = PixelNode(parent, "Reward Timer", at);
     Picture(bar, "Reward Timer Frame", "diamondBarFrame", {0, 0, 0}, {240, 64});
     Picture(bar, "Reward Timer Icon", "turnIcon", {-91, 3, 0}, {40, 40});
-    hud.rewardTimerText = engine::RefOf(BoldLabel(bar, "Reward Timer Text", "", {22, 3, 0}, {150, 50}, 30));
+    hud.rewardTimerText = engine::RefOf(BoldLabel(bar, "Reward Timer Text", "", {22, 3, 0}, {150, 50}, 30, INK));
     // shown once the game has a reward box whose time it can tell
     bar->SetActive(HudLinks::hooks.rewardTargetTimeStamp != nullptr);
 }
@@ -193,7 +186,7 @@ void BuildNoDiamondPopup(GameObject* parent, Vec3 at) {
     Picture(popup, "No Diamond Dim", "dim", {0, 0, 0}, {W, H}, DIM, true);
     Picture(popup, "No Diamond Panel", "popupPanel", {0, 0, 0}, {600, 400}, Color::White(), true);
     Picture(popup, "No Diamond Icon", "spDiamond", {0, 70, 0}, {90, 90});
-    BoldLabel(popup, "No Diamond Text", "다이아몬드가 부족해요", {0, -30, 0}, {540, 60}, 38);
+    BoldLabel(popup, "No Diamond Text", "다이아몬드가 부족해요", {0, -30, 0}, {540, 60}, 38, INK);
     PressButton(popup, "No Diamond Close Button", "closeButton", {0, -120, 0}, {220, 77},
                 [] { PopupController::ToggleNoDiamondPopup(false); });
     popup->SetActive(false);
@@ -207,7 +200,7 @@ void BuildHeartPack(GameObject* panel, const std::string& name, const std::strin
         if (HeartShopController* s = shop.Get()) s->HandleClick(id);
     });
     GameObject* face = card->gameObject;
-    BoldLabel(face, name + " Hearts", "하트 " + std::to_string(pack.hearts) + "개", {0, -32, 0}, {170, 40}, 26);
+    BoldLabel(face, name + " Hearts", "하트 " + std::to_string(pack.hearts) + "개", {0, -32, 0}, {170, 40}, 26, INK);
     Picture(face, name + " Price Icon", "spDiamond", {-28, -72, 0}, {32, 32});
     BoldLabel(face, name + " Price", std::to_string(pack.price), {16, -72, 0}, {80, 40}, 28, Color::Rgba(31, 94, 140));
 }
@@ -231,7 +224,7 @@ HeartShopController* BuildHeartShop(GameObject* parent, const PanelLook& look, b
     header->transform.localScale = {look.unit, look.unit, 1};
     float u = look.unit;
     BoldLabel(header, std::string(UIController::OBJECT_NAME::TITLE_IN_SHOP), "하트 상점", {0, look.titleY, 0},
-              {400 / u, 56 / u}, int(40 / u));
+              {400 / u, 56 / u}, int(40 / u), INK);
     Label(header, std::string(UIController::OBJECT_NAME::TIMER_TITLE_IN_SHOP), "", {-52 / u, -22 / u, 0},
           {140 / u, 36 / u}, int(22 / u), SOFT_INK);
     BoldLabel(header, std::string(UIController::OBJECT_NAME::HEART_TIMER_TEXT_IN_SHOP), "", {48 / u, -22 / u, 0},
@@ -258,7 +251,7 @@ GameObject* BuildNoHeartPanel(GameObject* parent, const PanelLook& look, bool in
                               inMap ? Vec3{0, UIController::NO_HEART_HIDDEN_Y_IN_MAP, 0} : Vec3{0, 0, 0});
     GameObject* panel = PixelNode(canvas, "No Heart Panel", inMap ? Vec3{0, 0, 0} : Vec3{CX, -CY, 0});
     Picture(panel, "No Heart Board", "popupPanel", {0, 0, 0}, {570, 380}, Color::White(), true);
-    BoldLabel(panel, "No Heart Title", "하트가 모두 떨어졌어요", {0, 118, 0}, {500, 50}, 34);
+    BoldLabel(panel, "No Heart Title", "하트가 모두 떨어졌어요", {0, 118, 0}, {500, 50}, 34, INK);
     Picture(panel, "No Heart Icon", std::string(SPRITE_HEART_EMPTY), {-170, 36, 0}, {84, 84});
     Label(panel, "No Heart Timer Label", "다음 하트까지", {40, 62, 0}, {300, 36}, 24, SOFT_INK);
     GameObject* timer = Node(panel, "No Heart Timer", {40, 22, 0});
@@ -288,7 +281,7 @@ void BuildItemShop(GameObject* parent) {
     engine::Image* dim = background->gameObject->GetComponent<engine::Image>();
     dim->color = DIM;
     Picture(shopObject, "Item Shop Board", "popupPanel", {CX, CY, 0}, {840, 560}, Color::White(), true);
-    engine::Text* title = BoldLabel(shopObject, "Item Shop Title", "", {CX, CY + 196, 0}, {500, 56}, 40);
+    engine::Text* title = BoldLabel(shopObject, "Item Shop Title", "", {CX, CY + 196, 0}, {500, 56}, 40, INK);
     engine::Text* description = Label(shopObject, "Item Shop Description", "", {CX, CY + 108, 0}, {760, 100}, 24, INK);
 
     struct Offer {
@@ -358,8 +351,8 @@ void BuildAnnouncement(int order) {
     body->transform.localScale = {2, 2, 1};
     // its ribbon lies where the headline goes, between the heights of the two kinds of headline
     Picture(body, "Effect Panel", "rewardEffectPanel", {0, -7, 0}, {300, 170});
-    BoldLabel(body, "Effect Headline", "", {0, AfterPurchaseEffectController::REWARD_HEADLINE_HEIGHT, 0}, {270, 26},
-              17);
+    BoldLabel(body, "Effect Headline", "", {0, AfterPurchaseEffectController::REWARD_HEADLINE_HEIGHT, 0}, {270, 26}, 17,
+              INK);
     engine::Image* dash = Picture(body, "Dash Point", "spPointYellow", {0, 20, 0}, {150, 10});
 
     auto* controller = screen->AddComponent<AfterPurchaseEffectController>();
@@ -403,11 +396,14 @@ void BuildHeartUseAnimation(int order) {
 }
 
 UIController* AddUIController() { return Node(nullptr, "UI Controller")->AddComponent<UIController>(); }
+UIAlignController* AddLayoutController() {
+    return Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+}
 
 } // namespace
 
 void AddHomeHud(GameObject* canvas) {
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     struct Entry {
         const char* button;
         const char* label;
@@ -425,7 +421,7 @@ void AddHomeHud(GameObject* canvas) {
         GameObject* panel = ScreenCanvas(e.panel, 90);
         Picture(panel, std::string(e.panel) + " Dim", "dim", {CX, CY, 0}, {W, H}, DIM, true);
         Picture(panel, std::string(e.panel) + " Board", "popupPanel", {CX, CY, 0}, {720, 480}, Color::White(), true);
-        BoldLabel(panel, std::string(e.panel) + " Title", e.title, {CX, CY + 150, 0}, {500, 60}, 42);
+        BoldLabel(panel, std::string(e.panel) + " Title", e.title, {CX, CY + 150, 0}, {500, 60}, 42, INK);
         engine::Text* body =
             Label(panel, std::string(e.panel) + " Text", e.text, {CX, CY + 10, 0}, {640, 180}, 27, INK);
         body->lineSpacing = 1.3f;
@@ -483,7 +479,7 @@ void AddMapHud(GameObject* mainCanvas) {
     BuildHeartUseAnimation(MAP_ORDERS.heartUse);
     BuildToast(*hud, MAP_ORDERS.toast, {CX, 150, 0});
 
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     layout->mainCanvas = mainCanvas ? mainCanvas->Handle() : engine::Ref<GameObject>();
     layout->startButtonLoadingImage = "startButtonLoadingImage";
 }
@@ -494,7 +490,7 @@ void SetHudRewardEffect(GameObject* rewardEffect) {
 }
 
 void AddStageLayout(GameObject* mainCanvas, GameObject* levelLeftArea) {
-    auto* layout = Node(nullptr, "Layout Controller")->AddComponent<UIAlignController>();
+    auto* layout = AddLayoutController();
     layout->mainCanvas = mainCanvas->Handle();
     layout->levelLeftArea = levelLeftArea ? levelLeftArea->Handle() : engine::Ref<GameObject>();
     for (int i = 0; i < 3; ++i) {

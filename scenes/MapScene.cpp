@@ -40,11 +40,6 @@ constexpr Vec3 NUMBER_AT = {7, 15, 0};
 constexpr float NUMBER_SCALE = 0.75f;
 constexpr int TEMPLATE_FONT_SIZE = 26;
 
-template <class T>
-engine::Ref<T> RefTo(T* component) {
-    return engine::RefOf(component);
-}
-
 GameObject* BuildFlagTemplate(GameObject* parent) {
     engine::Button* flag = PressButton(parent, "Level", "mapFlagImage", {0, 0, 0}, FLAG_SIZE);
     GameObject* root = flag->gameObject;
@@ -119,24 +114,17 @@ MapController* BuildMap() {
     map->mainCanvas = canvas->Handle();
     map->level = flagTemplate->Handle();
     map->borderSign = engine::World::Get().Find("Border Sign")->Handle();
-    map->scrollRect = RefTo(scroll);
+    map->scrollRect = engine::RefOf(scroll);
     map->flagCleared = {"mapFlagCleared1", "mapFlagCleared2", "mapFlagCleared3"};
     map->mapViewImages = {"mapPage0", "mapPage1", "mapPage2", "mapPage3"};
     map->clearStar = "mapClearStar";
     return map;
 }
 
-engine::Text* Caption(GameObject* parent, const std::string& name, const std::string& text, Vec3 at, Vec2 size,
-                      int fontSize, Color color = Color::White()) {
-    engine::Text* label = Label(parent, name, text, at, size, fontSize, color);
-    label->bold = true;
-    return label;
-}
-
 void BuildNextStageButton(GameObject* hud) {
     engine::Button* next = PressButton(hud, "Next Stage Button", "nextStageButton", {W - 230, 86, 0}, {340, 110});
-    Caption(next->gameObject, "Next Stage Caption", "다음 스테이지", {40, 18, 0}, {220, 40}, 26);
-    Caption(next->gameObject, "Next Stage Number", "1", {40, -18, 0}, {220, 44}, 36);
+    BoldLabel(next->gameObject, "Next Stage Caption", "다음 스테이지", {40, 18, 0}, {220, 40}, 26, Color::White());
+    BoldLabel(next->gameObject, "Next Stage Number", "1", {40, -18, 0}, {220, 44}, 36, Color::White());
 }
 
 void BuildRewardBox(GameObject* hud, GameObject* effect) {
@@ -147,13 +135,13 @@ void BuildRewardBox(GameObject* hud, GameObject* effect) {
     GameObject* closed = Node(hud, "Reward Box Closed", AT, {200, 200});
     Picture(closed, "Reward Box Closed Picture", "rewardBoxClosed", {0, 14, 0}, {130, 114});
     // the countdown on the plate's band; the HUD writes it
-    Caption(closed, "Reward Timer Text", "", {0, -70, 0}, {140, 36}, 26, LABEL);
+    BoldLabel(closed, "Reward Timer Text", "", {0, -70, 0}, {140, 36}, 26, LABEL);
 
     engine::Button* open = PressButton(hud, "Reward Box", "", AT, {200, 200});
     open->gameObject->GetComponent<engine::Image>()->color = Color(1, 1, 1, 0);
     engine::Image* picture = Picture(open->gameObject, "Reward Box Picture", "rewardBoxOpen", {0, 16, 0}, {150, 131});
-    Caption(open->gameObject, "Reward Box Caption", "보상 받기", {0, -70, 0}, {140, 36}, 26, LABEL);
-    engine::Ref<RewardController> boxRef = RefTo(box);
+    BoldLabel(open->gameObject, "Reward Box Caption", "보상 받기", {0, -70, 0}, {140, 36}, 26, LABEL);
+    engine::Ref<RewardController> boxRef = engine::RefOf(box);
     open->AddListener([boxRef] {
         if (RewardController* b = boxRef.Get()) b->OnClickReward();
     });
@@ -173,27 +161,27 @@ GameObject* BuildRewardEffect() {
     GameObject* before = Node(effect, "Reward Before", {W / 2, H / 2, 0});
     auto* beforeGroup = FadeGroup(before, 1, false, false);
     Picture(before, "Reward Before Chest", "rewardEffectChest", {0, 0, 0}, {320, 280});
-    Caption(before, "Reward Before Text", "두근두근...", {0, -190, 0}, {500, 60}, 44, Color::Rgba(255, 244, 220));
+    BoldLabel(before, "Reward Before Text", "두근두근...", {0, -190, 0}, {500, 60}, 44, Color::Rgba(255, 244, 220));
 
     GameObject* after = Node(effect, "Reward After", {W / 2, H / 2, 0});
     auto* afterGroup = FadeGroup(after, 0, false, false);
     Picture(after, "Reward Rays", "rewardEffectRays", {0, 40, 0}, {520, 520});
-    Caption(after, "Reward After Text", "보상을 받았어요!", {0, 250, 0}, {700, 70}, 48, Color::Rgba(255, 244, 220));
+    BoldLabel(after, "Reward After Text", "보상을 받았어요!", {0, 250, 0}, {700, 70}, 48, Color::Rgba(255, 244, 220));
     // the reward picture moves in the holder's units, in which it rises from 37 to 18.62 as it opens
     GameObject* holder = Node(after, "Reward Item Holder", {0, -60, 0});
     holder->transform.localScale = {4, 4, 1};
     engine::Image* item = Picture(holder, "Reward Item", "rewardHeart", {0, 37, 0}, {44, 44});
     item->transform().localScale = {0.9f, 0.9f, 1};
-    engine::Ref<RewardEffectController> effectRef = RefTo(controller);
+    engine::Ref<RewardEffectController> effectRef = engine::RefOf(controller);
     engine::Button* collect =
         PressButton(after, "Collect Button", "nextLevelButton", {0, -260, 0}, {360, 84}, [effectRef] {
             if (RewardEffectController* e = effectRef.Get()) e->OnClickGettingReward();
         });
-    Caption(collect->gameObject, "Collect Caption", "받기", {-20, 2, 0}, {240, 50}, 34);
+    BoldLabel(collect->gameObject, "Collect Caption", "받기", {-20, 2, 0}, {240, 50}, 34, Color::White());
 
-    controller->uiCanvasGroup = {RefTo(beforeGroup), RefTo(afterGroup)};
+    controller->uiCanvasGroup = {engine::RefOf(beforeGroup), engine::RefOf(afterGroup)};
     controller->uiTransform.rewardItem = item->gameObject->Handle();
-    controller->uiImage.rewardItem = RefTo(item);
+    controller->uiImage.rewardItem = engine::RefOf(item);
     controller->uiSprite = {"rewardHeart", "rewardDiamond", "goldMineIllust", "dynamiteImage"};
     controller->uiObject.background = background->gameObject->Handle();
     effect->SetActive(false);
@@ -217,7 +205,7 @@ StartController* BuildStartScreen(MapController* map) {
     auto* start = panel->AddComponent<StartController>();
     FadeGroup(panel, 0, false, false);
     panel->AddComponent<engine::Animator>();
-    engine::Ref<StartController> startRef = RefTo(start);
+    engine::Ref<StartController> startRef = engine::RefOf(start);
     auto hide = [startRef] {
         if (StartController* s = startRef.Get()) s->HideScreen();
     };
@@ -229,7 +217,7 @@ StartController* BuildStartScreen(MapController* map) {
     GameObject* body = Node(panel, "Start Body", {W / 2, H / 2, 0});
     FadeGroup(body);
     Picture(body, "Start Panel", "popupPanel", {0, 0, 0}, {820, 680});
-    engine::Text* title = Caption(body, "Stage Title", "Stage 1", {0, 256, 0}, {600, 80}, 60, INK);
+    engine::Text* title = BoldLabel(body, "Stage Title", "Stage 1", {0, 256, 0}, {600, 80}, 60, INK);
 
     GameObject* stars = Node(body, "Stage Stars", {0, 172, 0}, {300, 90});
     for (int i = 0; i < 3; ++i)
@@ -237,16 +225,17 @@ StartController* BuildStartScreen(MapController* map) {
                 {-100.0f + 100.0f * float(i), i == 1 ? 8.0f : 0, 0}, {84, 84});
 
     engine::Image* bar = Picture(body, "Heart Reward Bar", "heartRewardBar", {0, 92, 0}, {520, 70});
-    Caption(bar->gameObject, "Heart Reward Text", "특별 스테이지 · 첫 클리어 보상!", {0, 4, 0}, {470, 44}, 28);
+    BoldLabel(bar->gameObject, "Heart Reward Text", "특별 스테이지 · 첫 클리어 보상!", {0, 4, 0}, {470, 44}, 28,
+              Color::White());
     bar->gameObject->SetActive(false);
 
     GameObject* carousel = Node(body, "Dice Carousel", {0, -40, 0});
-    Caption(carousel, "Dice Title", "주사위 선택", {0, 78, 0}, {400, 44}, 30, INK);
+    BoldLabel(carousel, "Dice Title", "주사위 선택", {0, 78, 0}, {400, 44}, 30, INK);
     std::vector<engine::Ref<GameObject>> displays;
     for (const DiceChoice& choice : DICE) {
         GameObject* display = Node(carousel, choice.type);
         Picture(display, std::string(choice.type) + " Picture", choice.picture, {0, 0, 0}, {110, 110});
-        Caption(display, std::string(choice.type) + " Name", choice.caption, {0, -74, 0}, {360, 40}, 28, INK);
+        BoldLabel(display, std::string(choice.type) + " Name", choice.caption, {0, -74, 0}, {360, 40}, 28, INK);
         displays.push_back(display->Handle());
         if (std::string(choice.usePrefix).empty()) continue;
         std::string prefix = choice.usePrefix;
@@ -255,14 +244,14 @@ StartController* BuildStartScreen(MapController* map) {
         auto* use = Node(carousel, prefix + " Dice Button")->AddComponent<ButtonController>();
         use->targetProductId = choice.type;
         use->UseButtonGroup = group->Handle();
-        engine::Ref<ButtonController> useRef = RefTo(use);
+        engine::Ref<ButtonController> useRef = engine::RefOf(use);
         engine::Button* useButton =
             PressButton(group, prefix + " Use Button", "diceUseButton", {0, 0, 0}, {200, 64}, [useRef] {
                 if (ButtonController* b = useRef.Get()) b->UseDice();
             });
-        Caption(useButton->gameObject, prefix + " Use Caption", "사용하기", {0, 2, 0}, {180, 40}, 26);
+        BoldLabel(useButton->gameObject, prefix + " Use Caption", "사용하기", {0, 2, 0}, {180, 40}, 26, Color::White());
         engine::Image* mark = Picture(group, prefix + " In Use", "diceInUseMark", {0, 0, 0}, {200, 64});
-        Caption(mark->gameObject, prefix + " In Use Caption", "사용 중", {12, 2, 0}, {150, 40}, 26);
+        BoldLabel(mark->gameObject, prefix + " In Use Caption", "사용 중", {12, 2, 0}, {150, 40}, 26, Color::White());
     }
     engine::Button* left = PressButton(carousel, "Left Arrow", "carouselArrowLeft", {-210, 0, 0}, {80, 84}, [startRef] {
         if (StartController* s = startRef.Get()) s->FixedDiceDisplay("left");
@@ -272,7 +261,7 @@ StartController* BuildStartScreen(MapController* map) {
             if (StartController* s = startRef.Get()) s->FixedDiceDisplay("right");
         });
 
-    engine::Ref<MapController> mapRef = RefTo(map);
+    engine::Ref<MapController> mapRef = engine::RefOf(map);
     PressButton(body, "Start Button", "startButtonImage", {0, -262, 0}, {300, 100}, [mapRef] {
         if (MapController* m = mapRef.Get()) m->OnClickMap();
     });
@@ -327,9 +316,9 @@ void BuildMapSystem() {
 
     engine::World& world = engine::World::Get();
     auto* effectController = effect->GetComponent<RewardEffectController>();
-    effectController->productControllers = {RefTo(world.FindObjectOfType<NewHeartController>(true)),
-                                            RefTo(world.FindObjectOfType<DiamondController>(true)),
-                                            RefTo(world.FindObjectOfType<ItemController>(true))};
+    effectController->productControllers = {engine::RefOf(world.FindObjectOfType<NewHeartController>(true)),
+                                            engine::RefOf(world.FindObjectOfType<DiamondController>(true)),
+                                            engine::RefOf(world.FindObjectOfType<ItemController>(true))};
 
     // A cover over the map that darkens it before a stage loads; see-through and untouchable until then.
     GameObject* cover = ScreenCanvas("Main Canvas", 200);

@@ -41,6 +41,13 @@ engine::Text* Label(GameObject* parent, const std::string& name, const std::stri
     return label;
 }
 
+engine::Text* BoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vec3 localPosition,
+                        Vec2 size, int fontSize, Color color) {
+    engine::Text* label = Label(parent, name, text, localPosition, size, fontSize, color);
+    label->bold = true;
+    return label;
+}
+
 engine::Button* PressButton(GameObject* parent, const std::string& name, const std::string& sprite,
                             Vec3 localPosition, Vec2 size, std::function<void()> onClick) {
     engine::Image* image = Picture(parent, name, sprite, localPosition, size, Color::White(), true);

@@ -31,6 +31,9 @@ engine::Image* Picture(GameObject* parent, const std::string& name, const std::s
 // A text in the object's rectangle.
 engine::Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vec3 localPosition,
                     Vec2 size, int fontSize, Color color = Color::White());
+// A bold text; its colour is always given, as bold captions sit on both light panels and dark buttons.
+engine::Text* BoldLabel(GameObject* parent, const std::string& name, const std::string& text, Vec3 localPosition,
+                        Vec2 size, int fontSize, Color color);
 // A picture that is a button; the listener may be empty and added later.
 engine::Button* PressButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 localPosition,
                             Vec2 size, std::function<void()> onClick = nullptr);

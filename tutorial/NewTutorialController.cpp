@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "core/Block.h"
 #include "core/BlockController.h"
@@ -35,14 +36,18 @@ constexpr int TURN_OF_FIRST_DIE = 7;
 constexpr int TURN_OF_TWO_DICE = 11;
 constexpr int TURN_OF_THREE_DICE = 15;
 
+engine::CanvasGroup* GroupOf(GameObject* o) { return o ? o->GetComponent<engine::CanvasGroup>() : nullptr; }
+
+// (x − x/across, y + y/up) of a position: where an arrow pointing at it stands.
+Vec3 ArrowSpot(Vec3 p, float across, float up) { return {p.x - p.x / across, p.y + p.y / up, 0}; }
+
 void Show(const Ref<engine::CanvasGroup>& group, bool shown) {
     if (engine::CanvasGroup* g = group.Get()) g->alpha = shown ? 1.0f : 0.0f;
 }
 
 // Items the guide's record has no fade group for show and hide through their own.
 void ShowItem(const Ref<GameObject>& item, bool shown) {
-    if (GameObject* o = item.Get())
-        if (auto* g = o->GetComponent<engine::CanvasGroup>()) g->alpha = shown ? 1.0f : 0.0f;
+    if (engine::CanvasGroup* g = GroupOf(item.Get())) g->alpha = shown ? 1.0f : 0.0f;
 }
 
 void SetActive(const Ref<GameObject>& object, bool active) {
@@ -86,11 +91,6 @@ void Bob(GameObject* item) {
 void StopMotions(GameObject* item) {
     if (item) engine::Tweens::Kill(item->Id());
 }
-
-// (x − x/across, y + y/up) of a position: where an arrow pointing at it stands.
-Vec3 ArrowSpot(Vec3 p, float across, float up) { return {p.x - p.x / across, p.y + p.y / up, 0}; }
-
-engine::CanvasGroup* GroupOf(GameObject* o) { return o ? o->GetComponent<engine::CanvasGroup>() : nullptr; }
 
 } // namespace
 
@@ -151,8 +151,7 @@ void NewTutorialController::MoveArrowToBlock(Block* block) {
     GameObject* arrow = guideItems.arrowTransform.Get();
     StopMotions(arrow);
     Show(guideItems.arrowCanvasGroup, false);
-    Vec3 p = PositionOf(block->gameObject);
-    PlaceAt(guideItems.arrowTransform, {p.x - p.x / 3, p.y + p.y / 5, 0});
+    PlaceAt(guideItems.arrowTransform, ArrowSpot(PositionOf(block->gameObject), 3, 5));
     Show(guideItems.arrowCanvasGroup, true);
     Bob(arrow);
 }
@@ -280,6 +279,14 @@ void NewTutorialController::CloneArrows(int count) {
     }
 }
 
+void NewTutorialController::OutlineCastleAndTurn() {
+    Vec3 castle = PositionOf(BlockController::lastBlock.Get());
+    PlaceAt(outlineCircle, {castle.x, castle.y + 10, 0});
+    Show(guideItems.outlineCircleCanvasGroup, true);
+    PlaceAt(outlineRect, PositionOf(turn.Get()));
+    Show(guideItems.outlineRectCanvasGroup, true);
+}
+
 void NewTutorialController::EnableTextBoxButtonLater() {
     GameObject* box = subTextBox.Get();
     auto* button = box ? box->GetComponent<engine::Button>() : nullptr;
@@ -318,12 +325,8 @@ void NewTutorialController::HandleTurn(int dialogueTurn) {
             break;
         case 9: {
             SetGuiderPicture(4);
-            Vec3 castle = PositionOf(BlockController::lastBlock.Get());
-            PlaceAt(outlineCircle, {castle.x, castle.y + 10, 0});
+            OutlineCastleAndTurn();
             Spin(outlineCircle.Get());
-            Show(guideItems.outlineCircleCanvasGroup, true);
-            PlaceAt(outlineRect, PositionOf(turn.Get()));
-            Show(guideItems.outlineRectCanvasGroup, true);
             if (engine::Image* picture = guideBox.subGuiderImage.Get())
                 picture->transform().localPosition = {225.5f, 28.2f, 0};
             if (engine::LayoutGroup* box = guideBox.subTextBoxVerticalLayoutGroup.Get()) box->padding.bottom = 70;
@@ -649,13 +652,7 @@ void NewTutorialController::TurnCastleGrows() {
     step.pictureAt = {188.27f, 23.2f, 0};
     step.textWidth = 230;
     step.boxAt = {field.x, 0.9f * field.y, 0};
-    step.closing = [this] {
-        Vec3 castle = PositionOf(BlockController::lastBlock.Get());
-        PlaceAt(outlineCircle, {castle.x, castle.y + 10, 0});
-        Show(guideItems.outlineCircleCanvasGroup, true);
-        PlaceAt(outlineRect, PositionOf(turn.Get()));
-        Show(guideItems.outlineRectCanvasGroup, true);
-    };
+    step.closing = [this] { OutlineCastleAndTurn(); };
     RunGuideBoxStep(step);
 }
 
@@ -699,8 +696,7 @@ void NewTutorialController::OnDiceClicked(Dice& dice) {
     static constexpr Pick TWO[] = {{"Dice (2)", ARROW}, {"Dice (3)", ARROW_CLONE}};
     static constexpr Pick THREE[] = {{"Dice (4)", ARROW}, {"Dice (5)", ARROW_CLONE}, {"Dice (6)", ARROW_CLONE_2}};
     bool two = dialogueTurn == TURN_OF_TWO_DICE;
-    std::vector<Pick> picks =
-        two ? std::vector<Pick>(std::begin(TWO), std::end(TWO)) : std::vector<Pick>(std::begin(THREE), std::end(THREE));
+    std::span<const Pick> picks = two ? std::span<const Pick>(TWO) : std::span<const Pick>(THREE);
     for (const Pick& pick : picks)
         if (pick.die == dice.Name())
             if (engine::CanvasGroup* g = GroupOf(world.Find(pick.arrow)))

@@ -131,6 +131,8 @@ private:
     void CloneArrows(int count);
     void AllowDialogueAdvance(bool allowed);
     void EnableTextBoxButtonLater();
+    // The outline circle over the castle and the outline rectangle over the turn counter, shown.
+    void OutlineCastleAndTurn();
 
     [[nodiscard]] Block* Land(std::string_view role) const;
     [[nodiscard]] engine::GameObject* DieObject(std::string_view name) const;
