@@ -90,6 +90,13 @@ public:
     static Filler FillerOf() {
         return [] { FillSlot(*SlotField); };
     }
+    // The object in the slot, or else the scene's one of kind T, active or not: a panel that starts hidden
+    // may not have joined the registry yet.
+    template <class T>
+    [[nodiscard]] static T* InSlotOrScene(const engine::Ref<T>& slot) {
+        if (T* held = slot.Get()) return held;
+        return engine::World::Get().FindObjectOfType<T>(true);
+    }
 
 protected:
     ControllerManager() = default;

@@ -1,7 +1,6 @@
 #include "economy/NewHeartController.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr int MAX_CHARGE = Constants::HEART_MAX_CHARGE_COUNT;
-
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 std::string Saved(std::string_view key, int64_t value) {
     return "hearts: the saved \"" + std::string(key) + "\" " + std::to_string(value);
@@ -91,10 +85,10 @@ bool NewHeartController::CanUseHeart() {
 
 void NewHeartController::SubtractHeartAmount(int subtractedCount) {
     std::lock_guard lock(mutex);
-    heartAmount = ClampToInt32(std::max<int64_t>(0, int64_t(heartAmount) - subtractedCount));
+    heartAmount = Utils::ClampToInt32(std::max<int64_t>(0, int64_t(heartAmount) - subtractedCount));
     // A recharge in progress keeps its target: using a heart does not delay the next one.
     if (recharging || heartAmount > MAX_CHARGE - 1) return;
-    heartTargetTimeStamp = ClampToInt32(int64_t(Utils::GetTimeStamp()) + RECHARGE_SECONDS);
+    heartTargetTimeStamp = Utils::ClampToInt32(int64_t(Utils::GetTimeStamp()) + RECHARGE_SECONDS);
     recharging = true;
     if (timer) timer->Start();
 }
@@ -102,7 +96,7 @@ void NewHeartController::SubtractHeartAmount(int subtractedCount) {
 void NewHeartController::AddHeartAmount(int addedCount) {
     {
         std::lock_guard lock(mutex);
-        heartAmount = ClampToInt32(std::max<int64_t>(0, int64_t(heartAmount) + addedCount));
+        heartAmount = Utils::ClampToInt32(std::max<int64_t>(0, int64_t(heartAmount) + addedCount));
     }
     // The timer is left alone: at 5 or more the next tick stops it.
     SaveHearts();
@@ -172,9 +166,10 @@ void NewHeartController::Tick() {
         } else {
             clockTrusted = false;
             int64_t due = (int64_t(now) - heartTargetTimeStamp) / RECHARGE_SECONDS;
-            heartAmount = ClampToInt32(std::min<int64_t>(int64_t(heartAmount) + due + 1, MAX_CHARGE));
+            heartAmount = Utils::ClampToInt32(std::min<int64_t>(int64_t(heartAmount) + due + 1, MAX_CHARGE));
             // one second short of whole intervals; every due interval counts, also the hearts the cap dropped
-            heartTargetTimeStamp = ClampToInt32(int64_t(heartTargetTimeStamp) + (due + 1) * RECHARGE_SECONDS - 1);
+            heartTargetTimeStamp =
+                Utils::ClampToInt32(int64_t(heartTargetTimeStamp) + (due + 1) * RECHARGE_SECONDS - 1);
             granted = "heart updated: " + std::to_string(heartAmount) + " hearts, the next due at " +
                       std::to_string(heartTargetTimeStamp);
             if (timer) timer->Start();
@@ -240,7 +235,7 @@ void NewHeartController::LoadHearts() {
     } else if (target > latest) {
         engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) +
                           " is more than 600 s ahead; the next heart is due in 600 s");
-        target = ClampToInt32(latest);
+        target = Utils::ClampToInt32(latest);
     }
     std::lock_guard lock(mutex);
     heartAmount = amount;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace engine {
@@ -19,5 +21,9 @@ public:
     static void IsDeviceTimeValid(std::function<void(bool)> done);
     // The first object of the scene named name, active or not; null when there is none.
     [[nodiscard]] static engine::GameObject* FindInActiveObjectByName(std::string_view name);
-
+    // A count or a time stamp worked out in 64 bits, brought back to the nearest value a saved int holds.
+    [[nodiscard]] static int32_t ClampToInt32(int64_t value) {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    }
 };

@@ -11,10 +11,8 @@ engine::PreferenceStore& Prefs() { return engine::Services::Preferences(); }
 
 } // namespace
 
-std::string ButtonController::UsedKey() const { return std::string(StartController::USED_PREFIX) + targetProductId; }
-
 void ButtonController::Awake() {
-    if (Prefs().GetInt(UsedKey(), 0) == 1)
+    if (Prefs().GetInt(StartController::UsedKey(targetProductId), 0) == 1)
         UseDice();
     else
         NotUseDice();
@@ -29,13 +27,13 @@ void ButtonController::ShowInUse(bool inUse) {
 
 void ButtonController::UseDice() {
     for (ButtonController* other : engine::World::Get().FindObjectsOfType<ButtonController>(true)) other->NotUseDice();
-    Prefs().SetInt(UsedKey(), 1);
+    Prefs().SetInt(StartController::UsedKey(targetProductId), 1);
     ShowInUse(true);
     if (auto* start = engine::World::Get().FindObjectOfType<StartController>(true)) start->SetCurrentDiceDisplay();
 }
 
 void ButtonController::NotUseDice() {
-    Prefs().SetInt(UsedKey(), 0);
+    Prefs().SetInt(StartController::UsedKey(targetProductId), 0);
     ShowInUse(false);
 }
 
@@ -45,7 +43,7 @@ void ButtonController::UseDice(std::string_view currentDiceName) {
             button->NotUseDice();
             continue;
         }
-        Prefs().SetInt(std::string(StartController::USED_PREFIX) + std::string(currentDiceName), 1);
+        Prefs().SetInt(StartController::UsedKey(currentDiceName), 1);
         button->ShowInUse(true);
     }
 }

@@ -25,5 +25,4 @@ public:
 
 private:
     void ShowInUse(bool inUse);
-    [[nodiscard]] std::string UsedKey() const;
 };

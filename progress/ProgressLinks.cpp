@@ -18,10 +18,7 @@ LevelLoader* TheLevelLoader() {
     return engine::World::Get().FindObjectOfType<LevelLoader>();
 }
 
-StatisticsController* TheResults() {
-    if (StatisticsController* results = ControllerManager::statisticsController.Get()) return results;
-    return engine::World::Get().FindObjectOfType<StatisticsController>(true);
-}
+StatisticsController* TheResults() { return ControllerManager::InSlotOrScene(ControllerManager::statisticsController); }
 
 MapController* TheMap() { return engine::World::Get().FindObjectOfType<MapController>(true); }
 

@@ -1,7 +1,5 @@
 #include "progress/RewardController.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "economy/AdsController.h"
@@ -17,11 +15,6 @@ namespace {
 constexpr float WOBBLE_ANGLE = 3;
 constexpr float WOBBLE_STEP = 0.08f;
 constexpr float WOBBLE_REST = 1.2f;
-
-int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 std::string Saved(std::string_view key, int64_t value) {
     return "reward box: the saved \"" + std::string(key) + "\" " + std::to_string(value);
@@ -110,7 +103,7 @@ void RewardController::OnClickReward() {
 void RewardController::SetRewardTargetTimeStamp() {
     std::lock_guard lock(mutex);
     isPossibleReward = 0;
-    rewardTargetTimeStamp = ClampToInt32(int64_t(Utils::GetTimeStamp()) + REWARD_CHARGE_SECONDS);
+    rewardTargetTimeStamp = Utils::ClampToInt32(int64_t(Utils::GetTimeStamp()) + REWARD_CHARGE_SECONDS);
 }
 
 int32_t RewardController::GetRewardTargetTimeStamp() {
@@ -176,7 +169,7 @@ void RewardController::LoadReward() {
     } else if (target > latest) {
         engine::Log::Warn(Saved(REWARD_TARGET_TIME_STAMP_KEY, target) +
                           " is more than 900 s ahead; the box opens in 900 s");
-        target = ClampToInt32(latest);
+        target = Utils::ClampToInt32(latest);
     }
     if (open != 0 && open != 1) {
         engine::Log::Warn(Saved(IS_POSSIBLE_REWARD_KEY, open) + " is neither 0 nor 1; the box counts as closed");

@@ -21,3 +21,13 @@ ProductController* GrantRandomReward(const RewardSources& sources) {
     source->GetReward(1);
     return source;
 }
+
+const std::string* GrantedRewardPicture(const RewardPictures& pictures) {
+    using Type = ProductController::REWARD_TYPE;
+    const std::string& type = ProductController::rewardType;
+    if (type == Type::HEART) return &pictures.heart;
+    if (type == Type::DIAMOND) return &pictures.diamond;
+    if (type == Type::GOLD_MINE) return &pictures.goldMine;
+    if (type == Type::EXPLOSIVE_WAREHOUSE) return &pictures.dynamite;
+    return nullptr;
+}

@@ -1,8 +1,6 @@
 #include "progress/RewardEffectController.h"
 
 #include "audio/EffectSoundController.h"
-#include "economy/ProductController.h"
-#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -54,16 +52,9 @@ void RewardEffectController::SetRewardType() {
     GrantRandomReward(productControllers);
     engine::Image* picture = uiImage.rewardItem.Get();
     if (!picture) return;
-    using Type = ProductController::REWARD_TYPE;
-    const std::string& type = ProductController::rewardType;
-    if (type == Type::HEART)
-        picture->sprite = uiSprite.heart;
-    else if (type == Type::DIAMOND)
-        picture->sprite = uiSprite.diamond;
-    else if (type == Type::GOLD_MINE)
-        picture->sprite = uiSprite.goldMine;
-    else if (type == Type::EXPLOSIVE_WAREHOUSE)
-        picture->sprite = uiSprite.dynamite;
+    if (const std::string* granted =
+            GrantedRewardPicture({uiSprite.heart, uiSprite.diamond, uiSprite.goldMine, uiSprite.dynamite}))
+        picture->sprite = *granted;
 }
 
 void RewardEffectController::OnClickGettingReward() {
@@ -77,7 +68,5 @@ void RewardEffectController::OnClickGettingReward() {
         item->transform.localScale = {CLOSED_SCALE, CLOSED_SCALE, 1};
         engine::Tweens::LocalMoveY(item->transform, CLOSED_HEIGHT, OPEN_TIME);
     }
-    RewardController* box = ControllerManager::rewardController.Get();
-    if (!box) box = engine::World::Get().FindObjectOfType<RewardController>(true);
-    if (box) box->SetRewardTargetTimeStamp();
+    if (RewardController* box = InSlotOrScene(ControllerManager::rewardController)) box->SetRewardTargetTimeStamp();
 }

@@ -34,11 +34,6 @@ struct UIAnimator {
 };
 } // namespace RewardEffect
 
-// The reward pictures; the reward announcement screen draws from the same record.
-struct RewardSprite {
-    std::string spHeart, spDiamond, spGoldMine, spDynamite, spPointYellow, spPointBlue;
-};
-
 class RewardEffectController : public ControllerManager {
     ENGINE_COMPONENT(RewardEffectController)
 public:

@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/ButtonController.h"
+#include "progress/MapController.h"
 #include "progress/PanelLinks.h"
-#include "progress/StageKeys.h"
 
 namespace {
 
@@ -28,9 +28,9 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 engine::PreferenceStore& Prefs() { return engine::Services::Preferences(); }
 
-std::string UsedKey(std::string_view type) { return std::string(StartController::USED_PREFIX) + std::string(type); }
-
 } // namespace
+
+std::string StartController::UsedKey(std::string_view type) { return std::string(USED_PREFIX) + std::string(type); }
 
 void StartController::Awake() {
     if (auto* animator = gameObject->GetComponent<engine::Animator>())
@@ -51,35 +51,31 @@ bool StartController::ScriptProperty(std::string_view name, std::string& out) co
     return false;
 }
 
-void StartController::ShowScreen() {
+void StartController::SetScreenShown(bool shown) {
     if (auto* group = gameObject->GetComponent<engine::CanvasGroup>()) {
-        group->alpha = 1;
-        group->interactable = true;
-        group->blocksRaycasts = true;
+        group->alpha = shown ? 1 : 0;
+        group->interactable = shown;
+        group->blocksRaycasts = shown;
     }
     if (engine::Transform* body = transform().GetChild(1))
-        if (auto* group = body->gameObject->GetComponent<engine::CanvasGroup>()) group->ignoreParentGroups = true;
+        if (auto* group = body->gameObject->GetComponent<engine::CanvasGroup>()) group->ignoreParentGroups = shown;
+}
+
+void StartController::ShowScreen() {
+    SetScreenShown(true);
     engine::GameObject* shop = engine::World::Get().FindIncludingInactive(HEART_SHOP_CANVAS);
     heartShopCanvas = shop ? shop->Handle() : engine::Ref<engine::GameObject>();
     if (shop) PanelLinks::ToggleHeartShopCanvas(false);
 }
 
-void StartController::HideScreen() {
-    if (auto* group = gameObject->GetComponent<engine::CanvasGroup>()) {
-        group->alpha = 0;
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-    if (engine::Transform* body = transform().GetChild(1))
-        if (auto* group = body->gameObject->GetComponent<engine::CanvasGroup>()) group->ignoreParentGroups = false;
-}
+void StartController::HideScreen() { SetScreenShown(false); }
 
 void StartController::UpdateStageNumber(int levelNumber) {
     shownStage_ = levelNumber;
     if (engine::GameObject* stage = stageTextObject.Get())
         if (auto* text = stage->GetComponentInChildren<engine::Text>(true))
             text->text = "Stage " + std::to_string(levelNumber);
-    bool firstClearGivesHeart = levelNumber % 10 == 0 && Prefs().GetInt(stagekeys::Level(levelNumber), 0) != 1;
+    bool firstClearGivesHeart = levelNumber % 10 == 0 && !MapController::IsCleared(levelNumber);
     SetActive(heartRewardBar, firstClearGivesHeart);
 }
 

@@ -52,8 +52,12 @@ public:
     void FixedDiceDisplay(std::string_view type);
     // Back to the default dice.
     static void DeleteDiceRecords();
+    // The preference that holds whether a special dice type is chosen: "used-maldivesdice".
+    [[nodiscard]] static std::string UsedKey(std::string_view type);
 
 private:
+    // The panel seen and taking touches, its body over the map's dim, or neither.
+    void SetScreenShown(bool shown);
     void Show(int index);
     [[nodiscard]] int IndexOfCurrentDice() const;
 

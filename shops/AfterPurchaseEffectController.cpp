@@ -1,14 +1,13 @@
 #include "shops/AfterPurchaseEffectController.h"
 
-#include "economy/ProductController.h"
 #include "engine/core/World.h"
+#include "progress/RewardDraw.h"
 #include "shops/HeartShopController.h"
 #include "shops/ShopNames.h"
 
 namespace {
 
 using Type = ShopNames::ANNOUNCEMENT;
-using RewardType = ProductController::REWARD_TYPE;
 
 void Switch(const engine::Ref<engine::Image>& picture, bool on) {
     if (engine::Image* image = picture.Get()) image->gameObject->SetActive(on);
@@ -83,15 +82,9 @@ void AfterPurchaseEffectController::ShowScreen(std::string_view type, int target
 void AfterPurchaseEffectController::SetRewardSprite() {
     engine::Image* heart = uiImage.heartReward.Get();
     if (!heart) return;
-    const std::string& granted = ProductController::rewardType;
-    if (granted == RewardType::HEART)
-        heart->sprite = rewardSprite.spHeart;
-    else if (granted == RewardType::DIAMOND)
-        heart->sprite = rewardSprite.spDiamond;
-    else if (granted == RewardType::GOLD_MINE)
-        heart->sprite = rewardSprite.spGoldMine;
-    else if (granted == RewardType::EXPLOSIVE_WAREHOUSE)
-        heart->sprite = rewardSprite.spDynamite;
+    const RewardSprite& r = rewardSprite;
+    if (const std::string* granted = GrantedRewardPicture({r.spHeart, r.spDiamond, r.spGoldMine, r.spDynamite}))
+        heart->sprite = *granted;
 }
 
 void AfterPurchaseEffectController::HideHeartShopController() {

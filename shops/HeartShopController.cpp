@@ -1,11 +1,10 @@
 #include "shops/HeartShopController.h"
 
-#include <limits>
-
 #include "core/Constants.h"
 #include "economy/DiamondController.h"
 #include "economy/EconomyLinks.h"
 #include "economy/NewHeartController.h"
+#include "economy/Utils.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -84,8 +83,7 @@ void HeartShopController::Buy(const Pack& pack) {
         return;
     }
     int hearts = NewHeartController::GetHeartAmount();
-    int heartsAfter =
-        hearts > std::numeric_limits<int>::max() - pack.hearts ? std::numeric_limits<int>::max() : hearts + pack.hearts;
+    int heartsAfter = Utils::ClampToInt32(int64_t(hearts) + pack.hearts);
     if (!Purchase::Save(pack.id,
                         {{&StorageController::SaveDiamondAmount, diamonds, diamonds - pack.price},
                          {[](int amount) { return NewHeartController::SaveHearts(amount); }, hearts, heartsAfter}}))

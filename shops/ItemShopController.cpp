@@ -1,8 +1,7 @@
 #include "shops/ItemShopController.h"
 
-#include <limits>
-
 #include "economy/DiamondController.h"
+#include "economy/Utils.h"
 #include "engine/core/World.h"
 #include "progress/LevelLoader.h"
 #include "progress/StorageController.h"
@@ -109,8 +108,7 @@ void ItemShopController::HandleClick(std::string_view targetProductId) {
         return;
     }
     int held = ItemController::GetItemAmount(offer->itemType);
-    int after =
-        held > std::numeric_limits<int>::max() - offer->items ? std::numeric_limits<int>::max() : held + offer->items;
+    int after = Utils::ClampToInt32(int64_t(held) + offer->items);
     std::string key(offer->itemType);
     if (!Purchase::Save(offer->id,
                         {{[key](int count) { return StorageController::SaveItemAmount(key, count); }, held, after},

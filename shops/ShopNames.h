@@ -2,6 +2,8 @@
 // The products, the texts and the announcement types of the shops and the reward announcement screen.
 #include <string_view>
 
+#include "progress/PanelLinks.h"
+
 struct ShopNames {
     // The ids the buy buttons pass.
     static constexpr std::string_view SmallHeart = "smallheart";
@@ -14,8 +16,8 @@ struct ShopNames {
     // What the announcement screen is asked to show.
     struct ANNOUNCEMENT {
         static constexpr std::string_view HEART = "0";
-        static constexpr std::string_view THREE_STARS = "2";
-        static constexpr std::string_view SPECIAL_STAGE = "3";
+        static constexpr std::string_view THREE_STARS = PanelLinks::ANNOUNCEMENT::THREE_STARS;
+        static constexpr std::string_view SPECIAL_STAGE = PanelLinks::ANNOUNCEMENT::SPECIAL_STAGE;
         static constexpr std::string_view GOLD_MINE = "5";
         static constexpr std::string_view EXPLOSIVE_WAREHOUSE = "6";
     };

@@ -15,17 +15,12 @@
 
 namespace {
 
+// The screen and the shop start hidden.
 NoDiceNoCoinController* TheNoDiceNoCoinScreen() {
-    if (NoDiceNoCoinController* screen = ControllerManager::noDiceNoCoinController.Get()) return screen;
-    // the screen starts hidden, so it may not have joined the registry yet
-    return engine::World::Get().FindObjectOfType<NoDiceNoCoinController>(true);
+    return ControllerManager::InSlotOrScene(ControllerManager::noDiceNoCoinController);
 }
 
-ItemShopController* TheItemShop() {
-    if (ItemShopController* shop = ControllerManager::itemShopController.Get()) return shop;
-    // the shop hides itself when it starts
-    return engine::World::Get().FindObjectOfType<ItemShopController>(true);
-}
+ItemShopController* TheItemShop() { return ControllerManager::InSlotOrScene(ControllerManager::itemShopController); }
 
 } // namespace
 
@@ -57,8 +52,7 @@ void LinkShops() {
         };
     if (!PanelLinks::hooks.toggleHeartShopCanvas)
         PanelLinks::hooks.toggleHeartShopCanvas = [](bool isShown) {
-            HeartShopController* shop = ControllerManager::heartShopController.Get();
-            if (!shop) shop = engine::World::Get().FindObjectOfType<HeartShopController>(true);
-            if (shop) shop->ToggleHeartShopCanvas(isShown);
+            if (HeartShopController* shop = ControllerManager::InSlotOrScene(ControllerManager::heartShopController))
+                shop->ToggleHeartShopCanvas(isShown);
         };
 }

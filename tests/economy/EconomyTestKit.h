@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "tests/TestWorld.h"
 #include "economy/AdsController.h"
 #include "economy/DiamondController.h"
 #include "economy/EconomyLinks.h"
@@ -17,6 +16,8 @@
 #include "engine/services/FakeReachability.h"
 #include "engine/services/FakeTimeCheck.h"
 #include "engine/timer/WorkerTimer.h"
+#include "special/ItemController.h"
+#include "tests/TestWorld.h"
 #include "tests/core/StageTestKit.h"
 
 class EconomyTest : public StageTest {
@@ -81,6 +82,11 @@ protected:
         else
             NewHeartController::SubtractHeartAmount(held - count);
         NewHeartController::SaveHearts();
+    }
+    // Everything a random reward can grant, added up: one reward granted raises it by one.
+    static int Rewards() {
+        return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
+               ItemController::explosiveWarehouseAmount;
     }
 
     static inline std::vector<bool> noHeartPanels;

@@ -11,12 +11,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/StartUIController.h"
-#include "tests/economy/EconomyTestKit.h"
+#include "tests/progress/MapTestKit.h"
 
-class LevelLoaderTest : public EconomyTest {
+class LevelLoaderTest : public MapTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
+        MapTest::SetUp();
         LevelLoader::mainCanvas.Reset();
         // A scene with a loader and nothing else: no canvas to fade, no hearts.
         engine::SceneManager::Get().Register("Bare", [] {
@@ -34,10 +34,7 @@ protected:
     }
     // Stages 1 to n cleared, so the map lets every flag of its first page be chosen.
     static void ClearStages(int n) {
-        for (int stage = 1; stage <= n; ++stage) {
-            Prefs().SetInt("Level " + std::to_string(stage), 1);
-            Prefs().SetInt("LevelStar " + std::to_string(stage), 1);
-        }
+        MapTest::ClearStages(n, [](int) { return 1; });
     }
     // A flag touched on the map, then the start screen's start button.
     static bool StartFromMap(int stage) {

@@ -9,7 +9,6 @@
 #include "engine/tween/Tween.h"
 #include "progress/RewardController.h"
 #include "progress/RewardEffectController.h"
-#include "special/ItemController.h"
 #include "tests/progress/MapTestKit.h"
 
 namespace {
@@ -29,10 +28,6 @@ protected:
 
     static bool Open() { return RewardController::IsPossibleReward(); }
     static int32_t TargetOfBox() { return RewardController::GetRewardTargetTimeStamp(); }
-    static int Rewards() {
-        return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
-               ItemController::explosiveWarehouseAmount;
-    }
     static float Alpha(std::string_view group) { return Named(group)->GetComponent<engine::CanvasGroup>()->alpha; }
     static engine::Transform& Item() { return Named("Reward Item")->transform; }
 

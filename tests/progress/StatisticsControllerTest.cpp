@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "progress/PanelLinks.h"
 #include "progress/StatisticsController.h"
-#include "special/ItemController.h"
 #include "tests/economy/EconomyTestKit.h"
 
 namespace {
@@ -34,10 +33,6 @@ protected:
     static StatisticsController* Results() { return engine::World::Get().FindObjectOfType<StatisticsController>(); }
     static std::string Text(std::string_view name) { return Named(name)->GetComponent<engine::Text>()->text; }
     static bool Played(std::string_view name) { return Named(name)->GetComponent<engine::Animator>()->enabled; }
-    static int Rewards() {
-        return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
-               ItemController::explosiveWarehouseAmount;
-    }
 
     // The counts of a played stage: lands taken, how many of them perfectly, turns gone by.
     static void Play(int lands, int perfect, int turns) {
