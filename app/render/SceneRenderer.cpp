@@ -10,10 +10,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scenes/AssetFiles.h"
 
-#ifndef DICESIEGE_ASSET_DIR
-#define DICESIEGE_ASSET_DIR "assets"
-#endif
 
 namespace render {
 
@@ -86,17 +84,7 @@ Column ColumnOf(engine::TextAlign a) {
 
 }  // namespace
 
-std::filesystem::path SceneRenderer::DefaultAssetDir() {
-    if (const char* set = std::getenv("DICESIEGE_ASSETS"); set && *set) return set;
-    std::error_code ec;
-    if (std::filesystem::is_directory(DICESIEGE_ASSET_DIR, ec)) return DICESIEGE_ASSET_DIR;
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path beside = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        if (std::filesystem::is_directory(beside, ec)) return beside;
-    }
-    return DICESIEGE_ASSET_DIR;
-}
+std::filesystem::path SceneRenderer::DefaultAssetDir() { return AssetDir(); }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path assetDir)
     : renderer_(renderer),

@@ -56,7 +56,7 @@ public:
     [[nodiscard]] TextCache& Texts() { return texts_; }
     [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
 
-    // The asset folder: DICESIEGE_ASSETS, else the one the build was made from.
+    // The asset folder, found as the scenes find their data files.
     [[nodiscard]] static std::filesystem::path DefaultAssetDir();
 
 private:
