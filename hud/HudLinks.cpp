@@ -13,10 +13,7 @@
 
 namespace {
 
-UIController* TheHud() {
-    if (UIController* hud = ControllerManager::uiController.Get()) return hud;
-    return engine::World::Get().FindObjectOfType<UIController>(true);
-}
+UIController* TheHud() { return ControllerManager::InSlotOrScene(ControllerManager::uiController); }
 
 UIAlignController* TheLayout() { return engine::World::Get().FindObjectOfType<UIAlignController>(true); }
 

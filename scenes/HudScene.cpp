@@ -98,14 +98,6 @@ GameObject* CameraCanvas(const std::string& name, int sortingOrder) {
     return o;
 }
 
-bool OnCameraLayer(const GameObject* object) {
-    bool camera = false;
-    for (const engine::Transform* t = &object->transform; t; t = t->Parent())
-        if (auto* layer = t->gameObject->GetComponent<engine::Canvas>())
-            camera = layer->space == engine::CanvasSpace::Camera;
-    return camera;
-}
-
 // The camera's world units per layout pixel.
 float UnitsPerPixel() {
     engine::Camera* camera = engine::Camera::Main();
@@ -115,7 +107,7 @@ float UnitsPerPixel() {
 // A node whose children are laid out in pixels, whatever its layer draws in.
 GameObject* PixelNode(GameObject* parent, const std::string& name, Vec3 at) {
     GameObject* node = Node(parent, name, at);
-    if (OnCameraLayer(node)) {
+    if (engine::Canvas::SpaceOf(node) == engine::CanvasSpace::Camera) {
         float k = UnitsPerPixel();
         node->transform.localScale = {k, k, 1};
     }

@@ -2,6 +2,7 @@
 
 #include "core/Block.h"
 #include "core/DiceController.h"
+#include "engine/core/Utf8.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -28,24 +29,13 @@ float OpenHeight(const Parts& parts) {
     return parts.behaviour ? parts.behaviour->openHeight : parts.tooltip->transform.localPosition.y;
 }
 
-// Decodes one UTF-8 code point at i and moves i past it.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    char32_t code = length == 1 ? c : c & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < s.size(); ++k)
-        code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += length;
-    return code;
-}
-
 } // namespace
 
 float LandTooltip::TextWidth(std::string_view text, float fontSize) {
     // advances of the game's Korean font, in ems
     float ems = 0;
     for (size_t i = 0; i < text.size();) {
-        char32_t c = NextCodePoint(text, i);
+        uint32_t c = engine::NextCodepoint(text, i);
         if (c == U' ')
             ems += 0.28f;
         else if (c == U':')

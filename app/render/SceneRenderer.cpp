@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "scenes/AssetFiles.h"
 
-
 namespace render {
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/render/FontLibrary.h"
+#include "engine/core/Utf8.h"
 
 namespace render {
 
@@ -53,12 +54,6 @@ int Width(TTF_Font* font, const std::string& line) {
     return w;
 }
 
-size_t Utf8Length(const std::string& s, size_t at) {
-    unsigned char c = static_cast<unsigned char>(s[at]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    return std::min(n, s.size() - at);
-}
-
 // Breaks one paragraph at blanks to fit maxWidth; a word wider than the box is broken between letters.
 void WrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
     if (maxWidth <= 0 || Width(font, paragraph) <= maxWidth) {
@@ -80,7 +75,8 @@ void WrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
             while (!word.empty() && Width(font, word) > maxWidth) {
                 size_t cut = 0;
                 while (cut < word.size()) {
-                    size_t next = cut + Utf8Length(word, cut);
+                    size_t next = cut;
+                    engine::NextCodepoint(word, next);
                     if (cut > 0 && Width(font, word.substr(0, next)) > maxWidth) break;
                     cut = next;
                 }
