@@ -10,6 +10,7 @@
 #include "core/ResetDiceController.h"
 #include "core/StageLinks.h"
 #include "core/TextNumber.h"
+#include "economy/Utils.h"
 #include "engine/core/Random.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/Time.h"
@@ -100,14 +101,15 @@ int ItemController::GetItemAmount(std::string_view type) {
 void ItemController::AddItemAmount(std::string_view type, int targetAmount) {
     int* count = CountOf(type);
     if (!count) return;
-    *count += targetAmount;
+    // a count edited near the largest int stays there instead of wrapping round
+    *count = Utils::ClampToInt32(int64_t(*count) + targetAmount);
     unreadableKept[IndexOf(type)] = false;
 }
 
 void ItemController::SubtractItemAmount(std::string_view type, int targetAmount) {
     int* count = CountOf(type);
     if (!count) return;
-    *count = std::max(0, *count - targetAmount);
+    *count = std::max(0, Utils::ClampToInt32(int64_t(*count) - targetAmount));
     unreadableKept[IndexOf(type)] = false;
 }
 

@@ -229,6 +229,26 @@ TEST_F(ItemControllerTest, CountsLoadAtCreationAndAreStoredOnPauseQuitAndANewSce
     EXPECT_EQ(Items()->GetItemAmount("DIAMOND"), 0);
 }
 
+// A count edited up to the largest int stays at it when more is added, and never goes below zero.
+TEST_F(ItemControllerTest, CountsStayWithinASavedIntAndAboveZero) {
+    const int most = std::numeric_limits<int>::max();
+    struct Case {
+        int held, added, subtracted, expected;
+    } cases[] = {
+        {most, 1, 0, most},
+        {most - 1, 5, 0, most},
+        {most, most, 1, most - 1},
+        {2, 0, 5, 0},
+        {3, 0, std::numeric_limits<int>::min() + 1, most},
+    };
+    for (const Case& c : cases) {
+        ItemController::goldMineAmount = c.held;
+        ItemController::AddItemAmount("GOLD_MINE", c.added);
+        ItemController::SubtractItemAmount("GOLD_MINE", c.subtracted);
+        EXPECT_EQ(ItemController::goldMineAmount, c.expected) << c.held << " + " << c.added << " - " << c.subtracted;
+    }
+}
+
 TEST_F(ItemControllerTest, AFreshRunReadsTheStoreAndAMissingKeyLeavesItsCount) {
     Saves().SaveInt("EXPLOSIVE_WAREHOUSE", 3);
     ItemController::goldMineAmount = 2; // no key for it
