@@ -84,6 +84,7 @@ bool DecodeOggAtRate(const std::filesystem::path& file, int rate, Clip& out, std
     vorbis_info* info = ov_info(&vf, -1);
     other = info->rate != rate;
     if (other || info->channels < 1) {
+        if (!other) error = "no channels";
         ov_clear(&vf);
         return false;
     }
