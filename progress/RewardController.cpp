@@ -139,8 +139,16 @@ void RewardController::Tick() {
             self = timer.get();
         }
     }
-    // from its own tick: returns at once
-    if (self) self->Stop();
+    if (!self) return;
+    self->Stop(); // from its own tick: returns at once
+    // the main thread may have closed the box again between the opening and the stop, while the timer still
+    // ran: its start did nothing then, so the timer goes on for the new target
+    bool closedAgain;
+    {
+        std::lock_guard lock(mutex);
+        closedAgain = isPossibleReward == 0;
+    }
+    if (closedAgain) self->Start();
 }
 
 void RewardController::SaveReward() {

@@ -201,8 +201,10 @@ TEST_F(RewardTimerThreadTest, EachClosedBoxOpensOnceItsTargetIsReached) {
     OpenMap();
     ASSERT_EQ(RewardController::GetTimer()->GetMode(), engine::WorkerTimer::Mode::THREAD);
     int openings = 0, early = 0;
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    for (int i = 0; i < 300 && std::chrono::steady_clock::now() < deadline; ++i) {
+    // a close whose opening never comes ends the run at the deadline
+    const int closes = 120;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (int i = 0; i < closes && std::chrono::steady_clock::now() < deadline; ++i) {
         RewardController::SetRewardTargetTimeStamp();
         RewardController::StartTimer();
         std::this_thread::sleep_for(100us);
@@ -212,7 +214,7 @@ TEST_F(RewardTimerThreadTest, EachClosedBoxOpensOnceItsTargetIsReached) {
         openings += Open();
     }
     RewardController::ResetStatics(); // joins the timer's thread
-    EXPECT_GT(openings, 100);
+    EXPECT_EQ(openings, closes);
     EXPECT_EQ(early, 0);
 }
 
