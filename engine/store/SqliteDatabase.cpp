@@ -458,7 +458,9 @@ bool SqliteDatabase::Write(sqlite3_stmt* statement, Table table, std::string_vie
     HeldValues& held = depth > 0 ? pending[static_cast<size_t>(table)] : refused[static_cast<size_t>(table)];
     // Past a failure SQLite may have ended the transaction itself: a write now would commit on its own.
     bool saved = !(depth > 0 && failed) && sqlite3_step(statement) == SQLITE_DONE;
-    if (!saved && !(depth > 0 && failed)) {
+    if (!saved && depth > 0 && !failed) {
+        failure = sqlite3_errmsg(handle);
+    } else if (!saved && depth == 0) {
         bool deleting = std::holds_alternative<std::monostate>(value);
         LogFailure(std::string(deleting ? "delete " : "write ") + (table == Table::PREFS ? "preference" : "save"), key);
     }
@@ -489,14 +491,9 @@ const SqliteDatabase::Written* SqliteDatabase::Held(Table table, std::string_vie
     return nullptr;
 }
 
-bool SqliteDatabase::Run(const char* sql) {
-    std::string message;
+bool SqliteDatabase::Run(const char* sql, std::string& message) {
     int code = SQLITE_OK;
-    if (Execute(handle, sql, message, code)) {
-        return true;
-    }
-    Log::Error("store: " + std::string(sql) + " failed in " + file.string() + ": " + message);
-    return false;
+    return Execute(handle, sql, message, code);
 }
 
 void SqliteDatabase::Begin() {
@@ -507,7 +504,10 @@ void SqliteDatabase::Begin() {
     rolledBack = false;
     flushAfterCommit = false;
     // The write lock from the start, so that the commit cannot find another writer in the way.
-    failed = !Run("BEGIN IMMEDIATE");
+    if (std::string message; !Run("BEGIN IMMEDIATE", message)) {
+        failed = true;
+        failure = message;
+    }
 }
 
 bool SqliteDatabase::Commit() {
@@ -517,7 +517,22 @@ bool SqliteDatabase::Commit() {
     if (--depth > 0) {
         return !failed && !rolledBack;
     }
-    bool saved = !failed && !rolledBack && Run("COMMIT");
+    bool saved = !failed && !rolledBack;
+    if (std::string message; saved && !Run("COMMIT", message)) {
+        saved = false;
+        failure = message;
+    }
+    if (!saved && !rolledBack) {
+        // one line for the whole save, naming its keys
+        std::string keys;
+        for (const HeldValues& table : pending) {
+            for (const auto& entry : table) {
+                keys += (keys.empty() ? "\"" : ", \"") + entry.first + "\"";
+            }
+        }
+        Log::Error("store: cannot save " + keys + " together in " + file.string() + ": " + failure +
+                   "; kept in memory for this run");
+    }
     EndTransaction(saved);
     if (saved && flushAfterCommit) {
         saved = Flush();
@@ -536,8 +551,8 @@ void SqliteDatabase::Rollback() {
 }
 
 void SqliteDatabase::EndTransaction(bool committed) {
-    if (!committed && sqlite3_get_autocommit(handle) == 0) {
-        (void)Run("ROLLBACK");
+    if (std::string ignored; !committed && sqlite3_get_autocommit(handle) == 0) {
+        (void)Run("ROLLBACK", ignored);
     }
     // Dropped on purpose, the writes leave nothing; saved, what the file holds counts again; refused, they are
     // held for the rest of the run.
@@ -562,6 +577,7 @@ void SqliteDatabase::EndTransaction(bool committed) {
     failed = false;
     rolledBack = false;
     flushAfterCommit = false;
+    failure.clear();
 }
 
 bool SqliteDatabase::Flush() {

@@ -80,8 +80,8 @@ private:
     [[nodiscard]] static std::filesystem::path MoveAside(const std::filesystem::path& file);
 
     using HeldValues = std::map<std::string, Written, std::less<>>;
-    // Runs a statement of the transaction; false, with one log line, when it fails.
-    [[nodiscard]] bool Run(const char* sql);
+    // Runs a statement of the transaction; false, with SQLite's message, when it fails.
+    [[nodiscard]] bool Run(const char* sql, std::string& message);
     void EndTransaction(bool commit);
 
     sqlite3* handle;
@@ -94,6 +94,7 @@ private:
     bool failed = false;     // a write of the open transaction did not reach the file
     bool rolledBack = false; // an inner transaction asked for its writes to be dropped
     bool flushAfterCommit = false;
+    std::string failure;     // why the open transaction failed
 };
 
 } // namespace engine
