@@ -88,6 +88,14 @@ protected:
         return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
                ItemController::explosiveWarehouseAmount;
     }
+    // The same as the stores hold it: what a game killed now would find on its next start.
+    static int SavedRewards() {
+        auto saved = [](std::string_view key) {
+            return Saves().Exists(key) ? Saves().LoadInt(key).value_or(0) : 0;
+        };
+        return Prefs().GetInt("HeartAmount", 5) + saved("diamondAmount") + saved("GOLD_MINE") +
+               saved("EXPLOSIVE_WAREHOUSE");
+    }
 
     static inline std::vector<bool> noHeartPanels;
     static inline std::vector<std::string> toasts;

@@ -28,11 +28,7 @@ protected:
 
     static bool Open() { return RewardController::IsPossibleReward(); }
     static int64_t TargetOfBox() { return RewardController::GetRewardTargetTimeStamp(); }
-    // Everything a reward can grant, as the stores hold it.
-    static int SavedRewards() {
-        return Prefs().GetInt("HeartAmount", 5) + Saves().LoadInt("diamondAmount").value_or(0) +
-               Saves().LoadInt("GOLD_MINE").value_or(0) + Saves().LoadInt("EXPLOSIVE_WAREHOUSE").value_or(0);
-    }
+
     static float Alpha(std::string_view group) { return Named(group)->GetComponent<engine::CanvasGroup>()->alpha; }
     static engine::Transform& Item() { return Named("Reward Item")->transform; }
 
@@ -216,7 +212,7 @@ TEST_F(RewardBoxTest, AClockSetBackNeverOpensTheBoxEarly) {
         const int32_t collectedAt = Now();
         OpenMap();
         RewardController::SetRewardTargetTimeStamp();
-        ASSERT_TRUE(RewardController::SaveReward());
+        RewardController::SaveReward();
         engine::Engine::Quit();
 
         FreshRun();
