@@ -73,7 +73,7 @@ protected:
     static engine::FakeAds& Ads() { return dynamic_cast<engine::FakeAds&>(engine::Services::Ads()); }
 
     static int Hearts() { return NewHeartController::GetHeartAmount(); }
-    static int32_t Target() { return NewHeartController::GetHeartTargetTimeStamp(); }
+    static int64_t Target() { return NewHeartController::GetHeartTargetTimeStamp(); }
     // Sets the count the game holds now, as a grant or a spend would, and saves it as a scene change would.
     static void HoldHearts(int count) {
         int held = Hearts();

@@ -3,6 +3,7 @@
 // and resume, and stored values the game could not have written.
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "engine/store/SqliteSaveStore.h"
+#include "progress/RewardController.h"
 #include "tests/economy/EconomyTestKit.h"
 #include "tests/engine/store/TempDirectory.h"
 
@@ -253,6 +255,32 @@ TEST_F(HeartColdStartTest, HeartsAndDiamondsSurvivePauseAndAColdStart) {
     EXPECT_EQ(Hearts(), 3);
     EXPECT_EQ(Target(), START + 600);
     EXPECT_EQ(DiamondController::diamondAmount, 1);
+}
+
+// Past January 2038 a time stamp no longer fits 32 bits: the timers go on, and their targets are saved whole
+// and read back on the next start.
+TEST_F(HeartColdStartTest, TheTimersGoOnPastJanuary2038) {
+    const int64_t start = int64_t{std::numeric_limits<int32_t>::max()} - 100;
+    Clock().Set(start);
+    TimeCheck(Answer::YES);
+    OpenDatabase();
+    Open("Map System");
+    ASSERT_TRUE(Named("Heart Controller")->GetComponent<NewHeartController>()->CanUseHeart());
+    EXPECT_EQ(Target(), start + 600);
+    RewardController::SetRewardTargetTimeStamp();
+    EXPECT_EQ(RewardController::GetRewardTargetTimeStamp(), start + 900);
+    engine::Engine::Pause();
+
+    ColdStart();
+    engine::WorkerTimer::SetDefaultMode(engine::WorkerTimer::Mode::MANUAL);
+    AddPlatformFrameHook();
+    Open("Map System");
+    EXPECT_EQ(Hearts(), 4);
+    EXPECT_EQ(Target(), start + 600);
+    EXPECT_EQ(RewardController::GetRewardTargetTimeStamp(), start + 900);
+    Clock().Set(start + 600);
+    Seconds(1.1f);
+    EXPECT_EQ(Hearts(), 5);
 }
 
 TEST_F(HeartColdStartTest, AStoredNonNumberReadsAsTheDefaultWithOneLine) {
