@@ -15,6 +15,7 @@
 #include "engine/store/SqliteSaveStore.h"
 #include "progress/RewardController.h"
 #include "tests/economy/EconomyTestKit.h"
+#include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -255,6 +256,32 @@ TEST_F(HeartColdStartTest, HeartsAndDiamondsSurvivePauseAndAColdStart) {
     EXPECT_EQ(Hearts(), 3);
     EXPECT_EQ(Target(), START + 600);
     EXPECT_EQ(DiamondController::diamondAmount, 1);
+}
+
+// A heart spent, saved with its due time, the game killed at the first or the second commit from there: the next
+// start finds the heart spent with its due time, or neither, never the heart back without the recharge.
+TEST_F(HeartColdStartTest, AHeartSpentIsSavedWithItsDueTimeOrNotAtAll) {
+    for (int killedAt : {1, 2}) {
+        SCOPED_TRACE("killed at commit " + std::to_string(killedAt));
+        std::filesystem::remove(File());
+        {
+            FaultyDisk disk(FaultyDisk::Call::WRITE, SQLITE_IOERR_WRITE);
+            OpenDatabase();
+            Open("Map System");
+            ASSERT_TRUE(Named("Heart Controller")->GetComponent<NewHeartController>()->CanUseHeart());
+            disk.FailWritesFromCommit(disk.Commits() + killedAt);
+            NewHeartController::SaveHearts();
+            // what the process held is gone with it; the database closes before the disk under it
+            engine::Engine::Reset();
+            engine::Services::InstallDefaults();
+        }
+        OpenDatabase();
+        std::pair saved{Prefs().GetInt("HeartAmount", 5), Prefs().GetInt64("HeartTargetTimeStamp", 0)};
+        EXPECT_TRUE(saved == std::pair(5, int64_t{0}) || saved == std::pair(4, int64_t{START} + 600))
+            << saved.first << " hearts due at " << saved.second;
+        engine::Services::InstallDefaults();
+        RegisterGameScenes();
+    }
 }
 
 // Past January 2038 a time stamp no longer fits 32 bits: the timers go on, and their targets are saved whole
