@@ -63,8 +63,8 @@ void LevelLoader::Awake() {
     engine::SceneManager& scenes = engine::SceneManager::Get();
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
-    int stored = carriedStageNumber ? *carriedStageNumber
-                                    : engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0);
+    int stored =
+        carriedStageNumber ? *carriedStageNumber : engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0);
     carriedStageNumber.reset();
     currentLevelNumber = PlayableStageNumber(stored);
     // A stage asks for the stage music alone: asking for the menu music first would stop the stage

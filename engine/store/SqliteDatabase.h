@@ -94,7 +94,7 @@ private:
     bool failed = false;     // a write of the open transaction did not reach the file
     bool rolledBack = false; // an inner transaction asked for its writes to be dropped
     bool flushAfterCommit = false;
-    std::string failure;     // why the open transaction failed
+    std::string failure; // why the open transaction failed
 };
 
 } // namespace engine

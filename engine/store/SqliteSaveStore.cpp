@@ -92,8 +92,9 @@ std::optional<int32_t> SqliteSaveStore::LoadInt(std::string_view key) const {
         if (const auto* value = std::get_if<int64_t>(held)) {
             return static_cast<int32_t>(*value);
         }
-        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held) ? "no value under " + Quoted(key)
-                                                                                  : Quoted(key) + " holds a list, not an integer"));
+        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held)
+                                        ? "no value under " + Quoted(key)
+                                        : Quoted(key) + " holds a list, not an integer"));
         return std::nullopt;
     }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
@@ -136,8 +137,9 @@ std::optional<std::vector<std::string>> SqliteSaveStore::LoadList(std::string_vi
         if (const auto* values = std::get_if<std::vector<std::string>>(held)) {
             return *values;
         }
-        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held) ? "no value under " + Quoted(key)
-                                                                                  : Quoted(key) + " holds an integer, not a list"));
+        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held)
+                                        ? "no value under " + Quoted(key)
+                                        : Quoted(key) + " holds an integer, not a list"));
         return std::nullopt;
     }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);

@@ -90,9 +90,7 @@ protected:
     }
     // The same as the stores hold it: what a game killed now would find on its next start.
     static int SavedRewards() {
-        auto saved = [](std::string_view key) {
-            return Saves().Exists(key) ? Saves().LoadInt(key).value_or(0) : 0;
-        };
+        auto saved = [](std::string_view key) { return Saves().Exists(key) ? Saves().LoadInt(key).value_or(0) : 0; };
         return Prefs().GetInt("HeartAmount", 5) + saved("diamondAmount") + saved("GOLD_MINE") +
                saved("EXPLOSIVE_WAREHOUSE");
     }

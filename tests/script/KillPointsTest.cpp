@@ -118,8 +118,8 @@ struct EconomyKey {
     const char* missing;
 };
 constexpr EconomyKey ECONOMY[] = {
-    {"pref HeartAmount", "5"},       {"pref HeartTargetTimeStamp", "0"}, {"pref IsPossibleReward", "0"},
-    {"pref RewardTargetTimeStamp", "0"}, {"save diamondAmount", "0"},      {"save GOLD_MINE", "0"},
+    {"pref HeartAmount", "5"},           {"pref HeartTargetTimeStamp", "0"}, {"pref IsPossibleReward", "0"},
+    {"pref RewardTargetTimeStamp", "0"}, {"save diamondAmount", "0"},        {"save GOLD_MINE", "0"},
     {"save EXPLOSIVE_WAREHOUSE", "0"},
 };
 
@@ -171,7 +171,8 @@ FileState ReadFile(const std::filesystem::path& file) {
     sqlite3_close(handle);
     // a value written as it reads when missing changes nothing the game shows
     for (const EconomyKey& economy : ECONOMY) state.economy.try_emplace(economy.key, economy.missing);
-    std::erase_if(state.economy, [](const auto& entry) { return entry.second == "0" && entry.first.starts_with("pref Level"); });
+    std::erase_if(state.economy,
+                  [](const auto& entry) { return entry.second == "0" && entry.first.starts_with("pref Level"); });
     return state;
 }
 

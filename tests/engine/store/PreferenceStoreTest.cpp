@@ -51,8 +51,9 @@ TEST_P(PreferenceStoreTest, RoundTripsAndReplacesValues) {
 // Time stamps past January 2038 need more than 32 bits; the 32-bit reads of the same key refuse them rather
 // than cut them.
 TEST_P(PreferenceStoreTest, SixtyFourBitValuesRoundTripAndThirtyTwoBitReadsRefuseThem) {
-    for (int64_t value : {int64_t{0}, int64_t{-5}, int64_t{std::numeric_limits<int32_t>::max()} + 1,
-                          int64_t{4102444800}, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+    for (int64_t value :
+         {int64_t{0}, int64_t{-5}, int64_t{std::numeric_limits<int32_t>::max()} + 1, int64_t{4102444800},
+          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
         EXPECT_TRUE(store->SetInt64("HeartTargetTimeStamp", value));
         EXPECT_EQ(store->GetInt64("HeartTargetTimeStamp", 7), value);
     }
