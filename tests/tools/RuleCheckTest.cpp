@@ -38,12 +38,17 @@ struct Sabotage {
 TEST_F(RuleCheckTest, SeesEachRuleBroken) {
     const Sabotage cases[] = {
         {"the gauge shows 99", [] { Gage()->gageNum = 99; }},
-        {"Dice (2) is used but does not show 0", [] { Die(2)->isDestroyed = true; }},
+        {"Dice (2) is used but its number shows", [] { Die(2)->isDestroyed = true; }},
         {"Dice (3) is used and selected",
          [] {
              SelectDie(3);
              Die(3)->isDestroyed = true;
              Die(3)->diceText.Get()->text = "0";
+         }},
+        {"Dice (4) is used and reads x",
+         [] {
+             Die(4)->HideDice();
+             Die(4)->diceText.Get()->text = "x";
          }},
         {"gold below 0", [] { Money()->moneyText.Get()->text = "-1"; }},
         {"re-roll price below 1", [] { Money()->cost = 0; }},

@@ -7,6 +7,7 @@
 #include "core/Dice.h"
 #include "core/DiceController.h"
 #include "core/ResetDiceController.h"
+#include "core/TextNumber.h"
 #include "economy/DiamondController.h"
 #include "economy/NewHeartController.h"
 #include "engine/core/World.h"
@@ -20,8 +21,14 @@ std::vector<std::string> RuleCheck::Breaks() {
     int selected = 0;
     for (Dice* die : DiceController::AllDice()) {
         if (die->IsDestroyed()) {
-            if (!die->diceText || die->diceText.Get()->text != "0")
-                breaks.push_back(die->gameObject->name + " is used but does not show 0");
+            // Hidden, and 0 when it was used; the mercenary and the wizard then change every die, used ones
+            // too, so a hidden number may read more.
+            engine::Text* number = die->diceText.Get();
+            int value = -1;
+            if (!number || number->color.a > 0)
+                breaks.push_back(die->gameObject->name + " is used but its number shows");
+            else if (!TextNumber::TryParse(number->text, value) || value < 0)
+                breaks.push_back(die->gameObject->name + " is used and reads " + number->text);
             if (die->CheckIsClicked()) breaks.push_back(die->gameObject->name + " is used and selected");
         } else if (die->CheckIsClicked()) {
             selected += die->GetCurrentNumber();

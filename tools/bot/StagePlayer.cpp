@@ -9,6 +9,7 @@
 #include "core/Constants.h"
 #include "core/ControllerManager.h"
 #include "core/Dice.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -163,6 +164,8 @@ PlayRecord StagePlayer::Play(int stage, uint64_t seed, const PlayOptions& option
     engine::WorkerTimer::SetDefaultMode(engine::WorkerTimer::Mode::MANUAL);
     ControllerManager::ResetRegistry();
     engine::Services::InstallDefaults();
+    // a fresh silent backend: the old one's list of every sound played would grow play after play
+    engine::AudioBackend::Install(nullptr);
     CheckedStores::Install();
     SpeicalBlockController::ResetCounts();
     RegisterGameScenes();
