@@ -61,6 +61,8 @@ static AppOptions SetUpAndChoose(const AppOptions& options) {
 }
 
 int RunGame(const AppOptions& options) {
+    // only a script reads the log back
+    engine::Log::SetCapture(!options.script.empty());
     int status;
     if (!options.script.empty()) {
         AppOptions chosen = SetUpAndChoose(options);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <mutex>
 
 namespace engine {
@@ -16,8 +17,20 @@ namespace {
 struct LogState {
     std::mutex mutex;
     int fileDescriptor = -1;
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;
+    bool capturing = true;
+    size_t captureLimit = Log::CAPTURE_BYTES;
+    size_t capturedBytes = 0;
 };
+
+void Capture(LogState& state, std::string line) {
+    state.capturedBytes += line.size();
+    state.lines.push_back(std::move(line));
+    while (state.capturedBytes > state.captureLimit && !state.lines.empty()) {
+        state.capturedBytes -= state.lines.front().size();
+        state.lines.pop_front();
+    }
+}
 
 // Never destroyed: destructors of other statics may still log at exit.
 LogState& State() {
@@ -66,7 +79,7 @@ void Log::Write(std::string_view level, std::string_view text) {
 
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.lines.push_back(line);
+    if (state.capturing) Capture(state, std::move(line));
     WriteAll(STDERR_FILENO, out);
     if (state.fileDescriptor >= 0) {
         WriteAll(state.fileDescriptor, UtcNow() + " " + out);
@@ -97,10 +110,21 @@ void Log::CloseFile() {
     }
 }
 
+void Log::SetCapture(bool on, size_t limitBytes) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.capturing = on;
+    state.captureLimit = limitBytes;
+    if (!on) {
+        state.lines.clear();
+        state.capturedBytes = 0;
+    }
+}
+
 std::vector<std::string> Log::Lines() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.lines;
+    return {state.lines.begin(), state.lines.end()};
 }
 
 bool Log::Contains(std::string_view text) {
@@ -118,6 +142,7 @@ void Log::ClearCapture() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.lines.clear();
+    state.capturedBytes = 0;
 }
 
 } // namespace engine
