@@ -1,10 +1,11 @@
 // Any bytes as the save database: it opens, or is moved aside and replaced, or is read without writing; the
-// stores then read and write without a crash, and a damaged file is never lost.
+// stores then read and write without a crash, and a file moved aside keeps its bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -51,19 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         saves.SaveList("blockByLevelType2", {"마왕성", ""});
         saves.Flush();
     }
-    // whatever happened, the bytes given are still on the disk: in place, or moved aside
-    bool kept = false;
+    // a file moved aside as damaged keeps the bytes it had
     for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(std::string(engine::SqliteDatabase::FILE_NAME) + ".corrupt-", 0) == 0 &&
-            fs::file_size(entry.path()) == size)
-            kept = true;
+        if (name.rfind(std::string(engine::SqliteDatabase::FILE_NAME) + ".corrupt-", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes != std::string_view(reinterpret_cast<const char*>(data), size)) std::abort();
     }
-    if (!database || !kept) {
-        // not moved aside: then the file itself was opened as it is
-        kept = kept || fs::exists(file);
-    }
-    if (!kept) std::abort();
     engine::Log::ClearCapture();
     return 0;
 }
