@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/render/AnimatorLooks.h"
+#include "scenes/AnimatorLooks.h"
 #include "app/render/FontLibrary.h"
 #include "app/render/Letterbox.h"
 #include "app/render/RichTextPainter.h"

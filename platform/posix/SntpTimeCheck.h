@@ -13,11 +13,11 @@
 
 struct addrinfo;
 
-namespace engine {
+namespace platform {
 
 // The device-clock check over SNTP: one query to a time server, polled from the frame loop. Only a host
 // name lookup runs on a thread of its own. The device clock is the installed clock service.
-class SntpTimeCheck final : public TimeCheck {
+class SntpTimeCheck final : public engine::TimeCheck {
 public:
     static constexpr const char* DEFAULT_SERVER = "pool.ntp.org";
     static constexpr uint16_t DEFAULT_PORT = 123;
@@ -42,7 +42,7 @@ public:
     // Checks asked while a query is under way share its answer.
     void Check(Done done) override;
     void Poll() override;
-    [[nodiscard]] bool IsQuerying() const;
+    [[nodiscard]] bool IsQuerying() const override;
 
     [[nodiscard]] const std::string& Server() const { return server; }
     [[nodiscard]] uint16_t Port() const { return port; }
@@ -80,4 +80,4 @@ private:
     uint32_t nonceCounter = 0;
 };
 
-} // namespace engine
+} // namespace platform

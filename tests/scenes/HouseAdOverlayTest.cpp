@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "app/ads/HouseAdOverlay.h"
 #include "app/window/HeadlessHost.h"
 #include "core/Dice.h"
 #include "core/ResetDiceController.h"
@@ -18,6 +17,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/DrawList.h"
+#include "scenes/HouseAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "tests/app/AppTestKit.h"
 
@@ -130,6 +130,22 @@ TEST_F(HouseAdOverlayTest, ItIsDrawnOverTheDarkenedStage) {
     EXPECT_LT(outside.r + outside.g + outside.b, 3 * 40) << "the game is dark behind it";
     EXPECT_GT(apptest::LightPixels(shot, apptest::PixelBox(view, Named("House Ad Countdown"))), 40);
     EXPECT_GT(apptest::DarkPixels(shot, apptest::PixelBox(view, Named("House Ad Skip Label"))), 40);
+}
+
+TEST_F(HouseAdOverlayTest, TheHitStampStaysClearOfTheTexts) {
+    WatchAdvert();
+    Seconds(1.3f); // the first die has just hit the castle
+    engine::GameObject* stamp = Named("House Ad Stamp");
+    ASSERT_TRUE(stamp->ActiveInHierarchy());
+    auto crosses = [](engine::ScreenRect a, engine::ScreenRect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const char* part : {"House Ad Stamp Ddack", "House Ad Stamp Dem"}) {
+        for (const char* text : {"House Ad Title", "House Ad Tagline", "House Ad Countdown"}) {
+            EXPECT_FALSE(crosses(engine::DrawList::RectOf(Named(part)), engine::DrawList::RectOf(Named(text))))
+                << part << " over " << text;
+        }
+    }
 }
 
 } // namespace

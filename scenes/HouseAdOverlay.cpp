@@ -1,4 +1,4 @@
-#include "app/ads/HouseAdOverlay.h"
+#include "scenes/HouseAdOverlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,8 @@ constexpr float DIE_SIZE = 96;
 constexpr Vec3 THROW_FROM = {-440, GROUND + 40, 0};
 constexpr Vec3 CASTLE_AT = {330, GROUND + 130, 0};
 constexpr float ARC_HEIGHT = 160; // under the tagline
+// The hit's stamp bursts from the castle's roof, clear of the tagline above it.
+constexpr float STAMP_ABOVE_CASTLE = 95;
 
 const Color SKY = Color::Rgba(104, 168, 226);
 const Color HILLS = Color::Rgba(96, 158, 84);
@@ -63,7 +65,7 @@ bool HouseAdOverlay::Play(engine::HouseAds::Ended ended) {
     engine::Text* line =
         Label(frame, "House Ad Tagline", "주사위를 모아 마왕성을 단번에!", {0, 150, 0}, {900, 60}, 36, AD_INK);
     engine::Image* castleImage = Picture(frame, "House Ad Castle", "lastBlockNormal", CASTLE_AT, {220, 220});
-    GameObject* stampObject = Node(frame, "House Ad Stamp", CASTLE_AT + Vec3{0, 150, 0});
+    GameObject* stampObject = Node(frame, "House Ad Stamp", CASTLE_AT + Vec3{0, STAMP_ABOVE_CASTLE, 0});
     Picture(stampObject, "House Ad Stamp Ddack", "captionDdack", {-70, 0, 0}, {160, 110});
     Picture(stampObject, "House Ad Stamp Dem", "captionDem", {70, 0, 0}, {160, 110});
     engine::Text* cta = Label(frame, "House Ad Call", "지금 바로 도전하세요!",

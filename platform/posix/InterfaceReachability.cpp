@@ -1,4 +1,4 @@
-#include "engine/services/InterfaceReachability.h"
+#include "platform/posix/InterfaceReachability.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -10,7 +10,7 @@
 
 #include "engine/services/Log.h"
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -57,7 +57,7 @@ bool InterfaceReachability::IsReachable() const {
     nextRefresh = now + REFRESH_INTERVAL;
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
-        Log::Warn(std::string("reachability: cannot list network interfaces: ") + std::strerror(errno));
+        engine::Log::Warn(std::string("reachability: cannot list network interfaces: ") + std::strerror(errno));
         cached = false;
         return cached;
     }
@@ -66,4 +66,4 @@ bool InterfaceReachability::IsReachable() const {
     return cached;
 }
 
-} // namespace engine
+} // namespace platform

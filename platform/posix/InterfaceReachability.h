@@ -7,10 +7,10 @@
 
 struct ifaddrs;
 
-namespace engine {
+namespace platform {
 
 // Reachability from the network interfaces: one that is not loopback, is up and running and has a routable address.
-class InterfaceReachability final : public Reachability {
+class InterfaceReachability final : public engine::Reachability {
 public:
     // The interface list is read again at most this often; the query is asked every frame.
     static constexpr std::chrono::milliseconds REFRESH_INTERVAL{1000};
@@ -25,4 +25,4 @@ private:
     mutable std::chrono::steady_clock::time_point nextRefresh{};
 };
 
-} // namespace engine
+} // namespace platform

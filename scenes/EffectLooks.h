@@ -4,7 +4,7 @@
 // jiggles while its fuse burns.
 #include <string_view>
 
-#include "app/render/AnimatorLooks.h"
+#include "scenes/AnimatorLooks.h"
 
 namespace render {
 

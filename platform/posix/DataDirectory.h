@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace engine {
+namespace platform {
 
 // Where the stores, the analytics file and the log live.
 class DataDirectory {
@@ -15,4 +15,4 @@ public:
     [[nodiscard]] static std::filesystem::path Resolve(std::string_view dataDirOption);
 };
 
-} // namespace engine
+} // namespace platform

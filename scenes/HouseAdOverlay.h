@@ -1,5 +1,5 @@
 #pragma once
-// The house advert the window plays for a rewarded video: a short scene drawn over the game (dice
+// The house advert a front-end plays for a rewarded video: a short scene drawn over the game (dice
 // thrown at the demon king's castle), a countdown to the reward and a skip control. It ends as finished
 // when the countdown is over and as skipped when the player skips; nothing under it takes a touch.
 #include "engine/core/Behaviour.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the animation state machines look like: the castle's four states, the dice's selected and
 // rolling looks and the perfect-hit caption. The game only fires triggers; this turns them into
-// pictures, sizes and fades.
+// pictures, sizes and fades, which every front-end applies to the draw list's items.
 #include <cstdint>
 #include <string>
 #include <unordered_map>

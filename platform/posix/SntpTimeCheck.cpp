@@ -1,4 +1,4 @@
-#include "engine/services/SntpTimeCheck.h"
+#include "platform/posix/SntpTimeCheck.h"
 
 #include <netdb.h>
 #include <sys/socket.h>
@@ -16,7 +16,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
 
-namespace engine {
+namespace platform {
 
 // Shared by the check and its lookup thread, so that either may be gone first.
 struct SntpTimeCheck::Resolution {
@@ -78,11 +78,12 @@ std::string FormatSeconds(double seconds) {
 
 std::unique_ptr<SntpTimeCheck> SntpTimeCheck::FromSettings() {
     // one after another, so any warnings come in the same order every run
-    std::string server = Settings::Get("time_server", DEFAULT_SERVER);
-    auto port = static_cast<uint16_t>(Settings::GetInteger("time_server_port", DEFAULT_PORT, 1, 65535));
-    double timeout =
-        Settings::GetNumber("time_check_timeout", DEFAULT_TIMEOUT_SECONDS, MIN_TIMEOUT_SECONDS, MAX_TIMEOUT_SECONDS);
-    int64_t tolerance = Settings::GetInteger("time_tolerance", DEFAULT_TOLERANCE_SECONDS, 0, MAX_TOLERANCE_SECONDS);
+    std::string server = engine::Settings::Get("time_server", DEFAULT_SERVER);
+    auto port = static_cast<uint16_t>(engine::Settings::GetInteger("time_server_port", DEFAULT_PORT, 1, 65535));
+    double timeout = engine::Settings::GetNumber("time_check_timeout", DEFAULT_TIMEOUT_SECONDS, MIN_TIMEOUT_SECONDS,
+                                                 MAX_TIMEOUT_SECONDS);
+    int64_t tolerance =
+        engine::Settings::GetInteger("time_tolerance", DEFAULT_TOLERANCE_SECONDS, 0, MAX_TOLERANCE_SECONDS);
     return std::make_unique<SntpTimeCheck>(std::move(server), port, timeout, tolerance);
 }
 
@@ -204,7 +205,7 @@ void SntpTimeCheck::Send(const addrinfo* addresses) {
 
     // The transmit stamp comes back as the reply's originate stamp: the seconds are ours, the fraction a
     // nonce, so a reply to some other request is told apart.
-    sentAtSeconds = Services::Clock().NowSeconds();
+    sentAtSeconds = engine::Services::Clock().NowSeconds();
     uint32_t seconds = static_cast<uint32_t>(static_cast<uint64_t>(sentAtSeconds + NTP_TO_UNIX));
     auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     uint32_t nonce = static_cast<uint32_t>(ticks ^ (ticks >> 32)) ^ (++nonceCounter * 0x9E3779B9u);
@@ -250,7 +251,7 @@ void SntpTimeCheck::PollReply() {
 }
 
 void SntpTimeCheck::ReadReply(const uint8_t* reply, size_t size) {
-    int64_t receivedAtSeconds = Services::Clock().NowSeconds();
+    int64_t receivedAtSeconds = engine::Services::Clock().NowSeconds();
     std::string bad = "bad reply from " + ServerName() + ": ";
     if (size < PACKET_SIZE) {
         Finish(false, bad + "only " + std::to_string(size) + " bytes");
@@ -297,7 +298,7 @@ void SntpTimeCheck::Finish(bool trusted, std::string_view reason) {
     resolution.reset();
     stage = Stage::IDLE;
     if (!trusted) {
-        Log::Warn("time check: " + std::string(reason) + "; device clock not trusted");
+        engine::Log::Warn("time check: " + std::string(reason) + "; device clock not trusted");
     }
     std::vector<Done> answered;
     answered.swap(waiting);
@@ -307,4 +308,4 @@ void SntpTimeCheck::Finish(bool trusted, std::string_view reason) {
     }
 }
 
-} // namespace engine
+} // namespace platform

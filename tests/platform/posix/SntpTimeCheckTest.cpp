@@ -15,10 +15,14 @@
 #include "engine/services/FakeClock.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
-#include "engine/services/SntpTimeCheck.h"
+#include "platform/posix/SntpTimeCheck.h"
 
-namespace engine {
+namespace platform {
 namespace {
+
+using engine::FakeClock;
+using engine::Log;
+using engine::Services;
 
 constexpr int64_t NTP_TO_UNIX = 2208988800LL;
 
@@ -249,4 +253,4 @@ TEST_F(SntpTimeCheckTest, DestroyedWhileAskingNeverAnswers) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace platform

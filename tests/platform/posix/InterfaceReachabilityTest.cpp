@@ -8,9 +8,9 @@
 #include <cstring>
 #include <deque>
 
-#include "engine/services/InterfaceReachability.h"
+#include "platform/posix/InterfaceReachability.h"
 
-namespace engine {
+namespace platform {
 namespace {
 
 struct Interface {
@@ -91,4 +91,4 @@ TEST(InterfaceReachabilityTest, OnlyALiveInterfaceWithARoutableAddressCounts) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace platform

@@ -1,9 +1,9 @@
-#include "app/render/AnimatorLooks.h"
+#include "scenes/AnimatorLooks.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/render/EffectLooks.h"
+#include "scenes/EffectLooks.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 

@@ -5,11 +5,14 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
-#include "engine/store/DataDirectory.h"
+#include "platform/posix/DataDirectory.h"
 #include "tests/engine/store/TempDirectory.h"
 
-namespace engine {
+namespace platform {
 namespace {
+
+using engine::Log;
+using engine::Services;
 
 // Sets or unsets an environment variable for one test and puts it back afterwards.
 class ScopedEnvironment {
@@ -88,4 +91,4 @@ TEST_F(DataDirectoryTest, FailuresGiveAnEmptyPathAndALogLine) {
 }
 
 } // namespace
-} // namespace engine
+} // namespace platform

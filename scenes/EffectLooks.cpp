@@ -1,4 +1,4 @@
-#include "app/render/EffectLooks.h"
+#include "scenes/EffectLooks.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "engine/store/DataDirectory.h"
+#include "platform/posix/DataDirectory.h"
 
 #include <cstdlib>
 #include <system_error>
 
 #include "engine/services/Log.h"
 
-namespace engine {
+namespace platform {
 
 namespace {
 
@@ -29,17 +29,17 @@ std::filesystem::path DataDirectory::Resolve(std::string_view dataDirOption) {
     } else if (auto home = AbsoluteFromEnvironment("HOME"); !home.empty()) {
         directory = home / ".local" / "share" / APP_FOLDER;
     } else {
-        Log::Error("data directory: neither --data-dir, XDG_DATA_HOME nor HOME is set");
+        engine::Log::Error("data directory: neither --data-dir, XDG_DATA_HOME nor HOME is set");
         return {};
     }
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error || !std::filesystem::is_directory(directory, error)) {
-        Log::Error("data directory: cannot create " + directory.string() + ": " +
-                   (error ? error.message() : std::string("a file of that name is in the way")));
+        engine::Log::Error("data directory: cannot create " + directory.string() + ": " +
+                           (error ? error.message() : std::string("a file of that name is in the way")));
         return {};
     }
     return directory;
 }
 
-} // namespace engine
+} // namespace platform
