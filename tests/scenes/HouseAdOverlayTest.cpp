@@ -123,7 +123,7 @@ TEST_F(HouseAdOverlayTest, ItIsDrawnOverTheDarkenedStage) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(host->CopyPicture(), SDL_FreeSurface);
     SDL_Surface* shot = picture.get();
     ASSERT_NE(shot, nullptr);
-    const render::Letterbox view(shot->w, shot->h, LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    const engine::Letterbox view(shot->w, shot->h, LAYOUT_WIDTH, LAYOUT_HEIGHT);
     SDL_Rect sky = apptest::PixelBox(view, Named("House Ad Sky"));
     EXPECT_TRUE(apptest::Near(apptest::PixelAt(shot, sky.x + 20, sky.y + 20), {104, 168, 226}));
     apptest::Rgb outside = apptest::PixelAt(shot, 10, LAYOUT_HEIGHT / 2);

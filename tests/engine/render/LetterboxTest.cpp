@@ -1,4 +1,4 @@
-#include "app/render/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@ struct Case {
     const char* name;
     int outputWidth, outputHeight;
     float scale;
-    SDL_FRect area; // where the 1792 x 828 screen lands, y down, its corner on a whole pixel
+    engine::PixelRect area; // where the 1792 x 828 screen lands, y down, its corner on a whole pixel
 };
 
 class LetterboxTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LetterboxTest, KeepsTheAspectWithBarsOnTwoSides) {
     const Case& c = GetParam();
-    render::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
+    engine::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
     EXPECT_NEAR(box.Scale(), c.scale, 1e-4);
-    SDL_FRect area = box.Area();
+    engine::PixelRect area = box.Area();
     EXPECT_NEAR(area.x, c.area.x, 0.01);
     EXPECT_NEAR(area.y, c.area.y, 0.01);
     EXPECT_NEAR(area.w, c.area.w, 0.01);
@@ -26,17 +26,17 @@ TEST_P(LetterboxTest, KeepsTheAspectWithBarsOnTwoSides) {
 
 TEST_P(LetterboxTest, LogicalPointsGoToPixelsAndBack) {
     const Case& c = GetParam();
-    render::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
+    engine::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
     // the bottom-left corner of the logical screen is the bottom-left of the area; y is flipped
-    SDL_FRect corner = box.ToPixels({0, 0, 0, 0});
+    engine::PixelRect corner = box.ToPixels({0, 0, 0, 0});
     EXPECT_NEAR(corner.x, c.area.x, 0.01);
     EXPECT_NEAR(corner.y, c.area.y + c.area.h, 0.01);
-    SDL_FRect top = box.ToPixels({100, 728, 50, 100});
+    engine::PixelRect top = box.ToPixels({100, 728, 50, 100});
     EXPECT_NEAR(top.x, c.area.x + 100 * c.scale, 0.01);
     EXPECT_NEAR(top.y, c.area.y, 0.01);
     EXPECT_NEAR(top.w, 50 * c.scale, 0.01);
     for (engine::Vec2 p : {engine::Vec2{1, 1}, engine::Vec2{896, 414}, engine::Vec2{1791, 827}}) {
-        SDL_FRect at = box.ToPixels({p.x, p.y, 0, 0});
+        engine::PixelRect at = box.ToPixels({p.x, p.y, 0, 0});
         engine::Vec2 back;
         ASSERT_TRUE(box.ToLogical(at.x, at.y, back));
         EXPECT_NEAR(back.x, p.x, 0.01);
@@ -46,7 +46,7 @@ TEST_P(LetterboxTest, LogicalPointsGoToPixelsAndBack) {
 
 TEST_P(LetterboxTest, PixelsInTheBarsAreNowhere) {
     const Case& c = GetParam();
-    render::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
+    engine::Letterbox box(c.outputWidth, c.outputHeight, 1792, 828);
     engine::Vec2 out;
     EXPECT_FALSE(box.ToLogical(c.area.x - 2, c.area.y + c.area.h / 2, out));
     EXPECT_FALSE(box.ToLogical(c.area.x + c.area.w / 2, c.area.y + c.area.h + 2, out));
@@ -64,4 +64,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"high_dpi_double", 3584, 1656, 2, {0, 0, 3584, 1656}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

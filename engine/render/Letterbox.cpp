@@ -1,9 +1,9 @@
-#include "app/render/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+namespace engine {
 
 Letterbox::Letterbox(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight)
     : outputWidth_(outputWidth),
@@ -17,16 +17,16 @@ Letterbox::Letterbox(int outputWidth, int outputHeight, int logicalWidth, int lo
     offsetY_ = std::floor((float(outputHeight_) - float(logicalHeight_) * scale_) / 2 + 1e-3f);
 }
 
-SDL_FRect Letterbox::Area() const {
+PixelRect Letterbox::Area() const {
     return {offsetX_, offsetY_, float(logicalWidth_) * scale_, float(logicalHeight_) * scale_};
 }
 
-SDL_FRect Letterbox::ToPixels(const engine::ScreenRect& rect) const {
+PixelRect Letterbox::ToPixels(const ScreenRect& rect) const {
     return {offsetX_ + rect.x * scale_, offsetY_ + (float(logicalHeight_) - rect.y - rect.h) * scale_, rect.w * scale_,
             rect.h * scale_};
 }
 
-bool Letterbox::ToLogical(float pixelX, float pixelY, engine::Vec2& logical) const {
+bool Letterbox::ToLogical(float pixelX, float pixelY, Vec2& logical) const {
     float x = (pixelX - offsetX_) / scale_;
     float y = float(logicalHeight_) - (pixelY - offsetY_) / scale_;
     if (x < 0 || y < 0 || x > float(logicalWidth_) || y > float(logicalHeight_)) return false;
@@ -34,4 +34,4 @@ bool Letterbox::ToLogical(float pixelX, float pixelY, engine::Vec2& logical) con
     return true;
 }
 
-}  // namespace render
+} // namespace engine
