@@ -651,8 +651,8 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
     blit.texture = raster->texture;
     blit.target = dst;
     blit.ink = {dst.x + float(raster->ink.x) * w / float(raster->width),
-                dst.y + float(raster->ink.y) * h / float(raster->height), float(raster->ink.w) * w / float(raster->width),
-                float(raster->ink.h) * h / float(raster->height)};
+                dst.y + float(raster->ink.y) * h / float(raster->height),
+                float(raster->ink.w) * w / float(raster->width), float(raster->ink.h) * h / float(raster->height)};
     blit.blend = SDL_BLENDMODE_BLEND;
     blit.a = Channel(alpha);
     blit.rotation = item.rotation + look.rotation;

@@ -161,7 +161,10 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
     if (!font) return out;
 
     std::vector<std::string> lines;
-    int maxWidth = boxWidth > 0 ? int(std::floor(boxWidth * scale + 0.5f)) : 0;
+    // the box in the font's own pixels: a size rounded up to a whole pixel widens the letters, and a line
+    // fitted to its box at one scale must not wrap at another
+    float fontScale = float(pixelSize) / float(std::max(1, text.fontSize));
+    int maxWidth = boxWidth > 0 ? int(std::floor(boxWidth * std::max(scale, fontScale) + 0.5f)) : 0;
     size_t start = 0;
     while (start <= text.text.size()) {
         size_t end = text.text.find('\n', start);
