@@ -674,7 +674,7 @@ std::vector<SceneRenderer::Placement> SceneRenderer::Placements() const {
         Placement p{&items_[i], {}, {}};
         if (items_[i].richText) {
             // painted letter by letter inside its rectangle
-            if (items_[i].alpha > 0.002f) p.box = p.ink = view_.ToPixels(items_[i].rect);
+            if (items_[i].alpha > 0.002f) p.box = p.ink = ToSdl(view_.ToPixels(items_[i].rect));
         } else if (blit.texture || blit.runs) {
             p.box = blit.target;
             p.ink = items_[i].text ? blit.ink : blit.target;

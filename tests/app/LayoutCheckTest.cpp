@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/render/SdlRect.h"
 #include "app/script/ScriptRunner.h"
 #include "app/window/HeadlessHost.h"
 #include "core/Constants.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "progress/StatisticsController.h"
+#include "scenes/HouseAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "shops/NoDiceNoCoinController.h"
 
@@ -162,7 +164,7 @@ public:
     void Drawn(const SceneRenderer& renderer, Size size) {
         std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
         std::vector<SceneRenderer::Placement> placed = renderer.Placements();
-        SDL_FRect window = renderer.View().Area();
+        const SDL_FRect window = render::ToSdl(renderer.View().Area());
         // a pixel of rounding either way is no fault
         const float slack = 1.5f;
         auto backdrop = [&](const SDL_FRect& box) { return box.w >= window.w - slack || box.h >= window.h - slack; };
@@ -457,9 +459,12 @@ const WalkCase WALKS[] = {
          ASSERT_NE(noDice, nullptr);
          w.Script("press \"Settings Close Button\"\npress \"Resume Button\"\nwait 0.3\n");
          noDice->ShowScreen();
-         w.Script(
-             "ads ready\nframes 1\nscreenshot no-dice\npress \"Dice Ad Button\"\nwait 1\n"
-             "screenshot house-advert\nad skip\nwait 0.5\nscreenshot advert-skipped\n");
+         w.Script("frames 1\nscreenshot no-dice\n");
+         // the house advert itself, as the window plays it
+         ASSERT_TRUE(HouseAdOverlay::Play([](engine::Ads::Result) {}));
+         w.Script("wait 1.5\nscreenshot house-advert\n");
+         if (HouseAdOverlay* advert = Find<HouseAdOverlay>()) advert->Skip();
+         w.Script("wait 1\nads ready\npress \"Dice Ad Button\"\nad skip\nwait 0.5\nscreenshot advert-skipped\n");
      }},
     {"Results",
      [](Walk& w) {
