@@ -160,11 +160,13 @@ TEST_F(MixerAudioBackendTest, MusicStartedAgainComesInFromTheBeginningBesideItsF
     int second = mixer->Play("mainBGM", true, 1);
     EXPECT_TRUE(mixer->IsPlaying(second));
     EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
-    // a third, while two are heard, takes the place of the one going
+    // a third, while two are heard, takes the place of the quieter one going: the second is heard once its
+    // stream has begun, and the check comes before a slow machine has let the first fade out as well
+    mixer->WaitForClips();
     Listen();
     mixer->Play("gameBGM", true, 1);
-    mixer->WaitForClips();
     EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
+    mixer->WaitForClips();
 }
 
 TEST_F(MixerAudioBackendTest, AClipWithoutAFileIsSilentAndLoggedOnce) {
