@@ -60,12 +60,14 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 // Fails with EEXIST instead of replacing an existing target.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return errno;
     }
+#endif
     // The file system cannot refuse for us: check first (a race only with another instance of the game).
     if (ExistsAt(to)) {
         return EEXIST;
