@@ -20,7 +20,7 @@ const DESKTOP_SCRIPT = () => {
     'wait 1.5', 'screenshot map.png', 'press "Level 2"', 'press "Start Button"', 'wait 1.5', 'screenshot stage.png'];
   for (const turn of TURNS) {
     for (const what of turn) lines.push(`press ${what.startsWith('die') || what.startsWith('land') ? what : `"${what}"`}`);
-    lines.push(turn[0] === 'Money Area' ? 'frames 1' : 'wait 0.1');
+    lines.push(turn.length === 1 ? 'frames 1' : 'wait 0.1');
   }
   lines.push('wait 4.5', 'screenshot results.png', 'press "Result Map Button"', 'wait 1.5', 'screenshot map-stars.png');
   return lines.join('\n') + '\n';

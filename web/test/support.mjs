@@ -94,9 +94,10 @@ pref set "LevelStar 1" 3
 save set backgroundIndexByLevel2 0
 pref set currentLevelNumber 2
 `;
-// Every land taken by a perfect hit, planned for seed 3 (tests/e2e/stage2_three_stars.script).
+// The stage's guide closed, then every land taken by a perfect hit, planned for seed 3
+// (tests/e2e/stage2_three_stars.script).
 export const TURNS = [
-  ['die 3', 'land 1 1'], ['die 1', 'die 6', 'land 2 1'], ['die 1', 'die 2', 'die 5', 'land 3 1'],
+  ['Guide Close Button'], ['die 3', 'land 1 1'], ['die 1', 'die 6', 'land 2 1'], ['die 1', 'die 2', 'die 5', 'land 3 1'],
   ['die 1', 'die 3', 'die 4', 'land 4 1'], ['die 1', 'land 1 2'], ['Money Area'], ['die 2', 'die 5', 'land 4 2'],
   ['die 1', 'die 3', 'die 4', 'land 4 3'], ['Money Area'], ['die 1', 'die 2', 'land 4 4'],
 ];
