@@ -6,7 +6,6 @@
 
   const STAGE_W = 1792;
   const STAGE_H = 828;
-  const STAGE_COLOUR = 'rgb(28,26,36)';
   const FONT = '"Nanum Gothic Web"';
   const FIELDS = 16;
   const DATA_DIR = '/data';
@@ -16,7 +15,7 @@
 
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
-  const view = { scale: 1, x: 0, y: 0 };
+  const view = { scale: 1, x: 0, y: 0, ground: '#000', bars: '#000' };
   let game = null;
 
   let resolveReady;
@@ -31,10 +30,15 @@
       canvas.width = w;
       canvas.height = h;
     }
-    view.scale = Math.min(w / STAGE_W, h / STAGE_H) || 1;
-    // the stage starts on a pixel edge, as on the desktop
-    view.x = Math.floor((w - STAGE_W * view.scale) / 2 + 1e-3);
-    view.y = Math.floor((h - STAGE_H * view.scale) / 2 + 1e-3);
+    if (!game) return;
+    // the game's own letterbox, as on the desktop
+    const at = game._web_fit(w, h) >> 2;
+    view.scale = game.HEAPF32[at];
+    view.x = game.HEAPF32[at + 1];
+    view.y = game.HEAPF32[at + 2];
+    const colour = (i) => 'rgb(' + [0, 1, 2].map((k) => Math.round(game.HEAPF32[at + i + k])).join(',') + ')';
+    view.ground = colour(3);
+    view.bars = colour(6);
   }
   window.addEventListener('resize', fit);
   fit();
@@ -265,13 +269,13 @@
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.globalCompositeOperation = 'source-over';
-      ctx.fillStyle = '#000';
+      ctx.fillStyle = view.bars;
       ctx.fillRect(0, 0, canvas.width, canvas.height);
       ctx.save();
       ctx.beginPath();
       ctx.rect(view.x, view.y, Math.floor(STAGE_W * view.scale + 1e-3), Math.floor(STAGE_H * view.scale + 1e-3));
       ctx.clip();
-      ctx.fillStyle = STAGE_COLOUR;
+      ctx.fillStyle = view.ground;
       ctx.fillRect(view.x, view.y, STAGE_W * view.scale, STAGE_H * view.scale);
       for (let i = 0; i < count; i++) {
         const rec = records.subarray(i * FIELDS, (i + 1) * FIELDS);
@@ -318,7 +322,7 @@
           if (game) game._web_origin_time_answer(id, trusted ? 1 : 0);
         });
     },
-    dataChanged() { saves.changed(); },
+    dataChanged() { saves.write(false); },
     audio: null,
   };
 
@@ -398,59 +402,83 @@
   };
   page.audio = audio;
 
-  // ---- saves: the data folder lives in IndexedDB; synced after each committed write ----
+  // ---- saves: the data folder lives in IndexedDB, written the moment the game has written it ----
+  // What changed in the folder goes to the browser's storage in one transaction, issued in the same frame
+  // as the game's own write and committed at once: the page may be closed straight after it.
   const saves = {
-    stamp: '',
-    syncing: false,
-    again: false,
-    lastSync: Promise.resolve(),
-    current() {
-      let stamp = '';
-      for (const name of game.FS.readdir(DATA_DIR)) {
-        if (!name.startsWith('dicesiege.db')) continue;
-        const st = game.FS.stat(DATA_DIR + '/' + name);
-        stamp += name + ':' + st.mtime.getTime() + ':' + st.size + ';';
+    files: new Map(),  // name -> what it was when last written: "mtime:size"
+    commits: 0,
+    lastWrite: Promise.resolve(),
+    idbfs() { return game.IDBFS || game.FS.filesystems.IDBFS; },
+    // Writes what changed since the last write; database files only unless everything is asked for.
+    write(everything) {
+      if (!game) return this.lastWrite;
+      const FS = game.FS;
+      const changed = [];
+      const seen = new Set();
+      let database = false;
+      for (const name of FS.readdir(DATA_DIR)) {
+        if (name === '.' || name === '..') continue;
+        const st = FS.stat(DATA_DIR + '/' + name);
+        if (!FS.isFile(st.mode)) continue;
+        seen.add(name);
+        const stamp = st.mtime.getTime() + ':' + st.size;
+        if (this.files.get(name) === stamp) continue;
+        if (name.startsWith('dicesiege.db')) database = true;
+        changed.push([name, stamp]);
       }
-      return stamp;
-    },
-    changed() {
-      if (!game) return;
-      const stamp = this.current();
-      if (stamp === this.stamp) return;
-      this.stamp = stamp;
-      this.sync();
-    },
-    sync() {
-      if (!game) return Promise.resolve();
-      if (this.syncing) {
-        this.again = true;
-        return this.lastSync;
-      }
-      this.syncing = true;
-      this.lastSync = new Promise((resolve) => {
-        game.FS.syncfs(false, (error) => {
-          if (error) console.warn('saves: cannot write to the browser storage: ' + error);
-          this.syncing = false;
-          resolve();
-          if (this.again) {
-            this.again = false;
-            this.sync();
-          }
+      const removed = [...this.files.keys()].filter((name) => !seen.has(name));
+      if (removed.some((name) => name.startsWith('dicesiege.db'))) database = true;
+      if (!database && !(everything && (changed.length || removed.length))) return this.lastWrite;
+      const IDBFS = this.idbfs();
+      const db = IDBFS.dbs[DATA_DIR];
+      if (!db) return this.lastWrite;  // the storage never opened: the game plays on from memory
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      for (const [name, stamp] of changed) {
+        IDBFS.loadLocalEntry(DATA_DIR + '/' + name, (error, entry) => {
+          if (!error) store.put(entry, DATA_DIR + '/' + name);
         });
+        this.files.set(name, stamp);
+      }
+      // a log the database has checkpointed and removed must not come back on the next visit
+      for (const name of removed) {
+        store.delete(DATA_DIR + '/' + name);
+        this.files.delete(name);
+      }
+      if (transaction.commit) transaction.commit();
+      if (database) {
+        this.commits++;
+        api.commits = this.commits;
+      }
+      this.lastWrite = new Promise((resolve) => {
+        transaction.oncomplete = () => resolve();
+        transaction.onabort = transaction.onerror = () => {
+          console.warn('saves: cannot write to the browser storage: ' + transaction.error);
+          resolve();
+        };
       });
-      return this.lastSync;
+      return this.lastWrite;
+    },
+    // What the folder held when the page opened is what the storage holds.
+    loaded() {
+      const FS = game.FS;
+      for (const name of FS.readdir(DATA_DIR)) {
+        if (name === '.' || name === '..') continue;
+        const st = FS.stat(DATA_DIR + '/' + name);
+        if (FS.isFile(st.mode)) this.files.set(name, st.mtime.getTime() + ':' + st.size);
+      }
     },
   };
 
   // ---- input ----
-  function toStage(event, unclamped) {
+  // The event's point in canvas pixels.
+  function pixelOf(event) {
     const rect = canvas.getBoundingClientRect();
-    const px = ((event.clientX - rect.left) * canvas.width) / rect.width;
-    const py = ((event.clientY - rect.top) * canvas.height) / rect.height;
-    const x = (px - view.x) / view.scale;
-    const y = STAGE_H - (py - view.y) / view.scale;
-    if (!unclamped && (x < 0 || y < 0 || x > STAGE_W || y > STAGE_H)) return null;
-    return { x: x, y: y };
+    return {
+      x: ((event.clientX - rect.left) * canvas.width) / rect.width,
+      y: ((event.clientY - rect.top) * canvas.height) / rect.height,
+    };
   }
 
   let activePointer = null;
@@ -458,8 +486,7 @@
     audio.unlock();
     if (!game || activePointer !== null || !event.isPrimary) return;
     if (event.pointerType === 'mouse' && event.button !== 0) return;
-    const at = toStage(event, false);
-    if (!at) return;  // in the bars
+    const at = pixelOf(event);
     activePointer = event.pointerId;
     canvas.setPointerCapture(event.pointerId);
     game._web_pointer(0, at.x, at.y);
@@ -467,13 +494,13 @@
   });
   canvas.addEventListener('pointermove', (event) => {
     if (event.pointerId !== activePointer) return;
-    const at = toStage(event, true);
+    const at = pixelOf(event);
     game._web_pointer(1, at.x, at.y);
   });
   const lift = (kind) => (event) => {
     if (event.pointerId !== activePointer) return;
     activePointer = null;
-    const at = toStage(event, true);
+    const at = pixelOf(event);
     game._web_pointer(kind, at.x, at.y);
   };
   canvas.addEventListener('pointerup', lift(2));
@@ -503,7 +530,7 @@
   function hide() {
     if (!game) return;
     game._web_visibility(0);
-    saves.sync();
+    saves.write(true);
     wakeLock.release();
   }
   document.addEventListener('visibilitychange', () => {
@@ -544,6 +571,8 @@
     ready: ready,
     firstFrameMs: null,
     frameTimes: [],
+    // writes of the database seen so far, each synced to the browser's storage as it is seen
+    commits: 0,
     runScript(text, options) {
       options = options || {};
       return ready.then(() => {
@@ -552,7 +581,7 @@
         const output = game.UTF8ToString(game._web_script_output());
         const errors = game.UTF8ToString(game._web_script_errors());
         const closing = /script: (\d+) passed, (\d+) failed\s*$/.exec(output);
-        return saves.sync().then(() => ({
+        return saves.write(true).then(() => ({
           passed: closing ? Number(closing[1]) : 0,
           failed: closing ? Number(closing[2]) : 0,
           status: status,
@@ -573,7 +602,7 @@
       return { x: view.x + f[0] * s, y: view.y + f[1] * s, w: f[2] * s, h: f[3] * s };
     },
     // waits until what the game last saved is in the browser's storage
-    synced() { return saves.sync(); },
+    synced() { return saves.write(true); },
   };
   window.dicesiege = api;
 
@@ -602,7 +631,10 @@
             module.removeRunDependency('saves');
           });
         }],
-        onRuntimeInitialized() { game = module; },
+        onRuntimeInitialized() {
+          game = module;
+          saves.loaded();
+        },
         preMainLoop() { module.frameStart = performance.now(); },
         postMainLoop() {
           api.frameTimes.push(performance.now() - module.frameStart);

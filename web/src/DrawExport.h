@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/render/AnimatorLooks.h"
 #include "engine/ui/DrawList.h"
+#include "scenes/AnimatorLooks.h"
 
 namespace web {
 

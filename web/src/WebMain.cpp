@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/ads/HouseAdOverlay.h"
 #include "app/script/ScriptRunner.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -17,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Letterbox.h"
 #include "engine/services/FakeAds.h"
 #include "engine/services/FakeClock.h"
 #include "engine/services/FakeReachability.h"
@@ -29,6 +29,7 @@
 #include "engine/timer/WorkerTimer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Pointer.h"
+#include "scenes/HouseAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "web/src/DrawExport.h"
 #include "web/src/WebAudioBackend.h"
@@ -52,6 +53,8 @@ double lastStep = 0;
 bool hidden = false;
 std::string scriptOutput, scriptErrors, textOut;
 float rectOut[4];
+float viewOut[9];
+engine::Letterbox view;
 
 double NowSeconds() { return emscripten_get_now() / 1000.0; }
 
@@ -183,15 +186,37 @@ EMSCRIPTEN_KEEPALIVE const float* web_rect_of(const char* name) {
     return rectOut;
 }
 
-// kind 0 down, 1 move, 2 up, 3 cancel; the point in stage pixels, origin bottom left.
-EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float x, float y) {
+// The canvas is width × height pixels: where the stage sits in it and the colours under and beside it, as
+// {scale, left, top, ground r, g, b, bars r, g, b}.
+EMSCRIPTEN_KEEPALIVE const float* web_fit(int width, int height) {
+    view = engine::Letterbox(width, height, engine::Screen::width, engine::Screen::height);
+    engine::PixelRect area = view.Area();
+    const engine::Color colours[] = {GROUND_COLOUR, BAR_COLOUR};
+    viewOut[0] = view.Scale();
+    viewOut[1] = area.x;
+    viewOut[2] = area.y;
+    for (int i = 0; i < 2; ++i) {
+        viewOut[3 + 3 * i] = colours[i].r * 255;
+        viewOut[4 + 3 * i] = colours[i].g * 255;
+        viewOut[5 + 3 * i] = colours[i].b * 255;
+    }
+    return viewOut;
+}
+
+// kind 0 down, 1 move, 2 up, 3 cancel, at a canvas pixel.
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, float pixelX, float pixelY) {
     using engine::Pointer;
-    engine::Vec2 at{x, y};
+    engine::Vec2 at;
     if (kind == 0) {
+        if (!view.ToLogical(pixelX, pixelY, at)) return; // in the bars
         engine::Engine::DispatchInput([at] { Pointer::Down(at); });
-    } else if (!Pointer::Tracking()) {
         return;
-    } else if (kind == 1) {
+    }
+    if (!Pointer::Tracking()) return;
+    // a finger that leaves the stage goes on dragging: the point is not held to it
+    engine::PixelRect area = view.Area();
+    at = {(pixelX - area.x) / view.Scale(), (area.h - (pixelY - area.y)) / view.Scale()};
+    if (kind == 1) {
         engine::Engine::DispatchInput([at] { Pointer::Move(at); });
     } else if (kind == 2) {
         engine::Engine::DispatchInput([at] { Pointer::Up(at); });

@@ -3,19 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <optional>
 
-#include "engine/services/FileAnalytics.h"
 #include "engine/services/HouseAds.h"
-#include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
+#include "engine/services/StandardSystem.h"
 #include "engine/services/SystemClock.h"
-#include "engine/store/MemoryPreferenceStore.h"
-#include "engine/store/MemorySaveStore.h"
-#include "engine/store/SqliteDatabase.h"
-#include "engine/store/SqlitePreferenceStore.h"
-#include "engine/store/SqliteSaveStore.h"
 
 extern "C" {
 int web_is_online();
@@ -67,6 +60,8 @@ void OriginTimeCheck::Poll() {
 
 void InstallBrowserServices(const std::filesystem::path& dataDir) {
     using namespace engine;
+    // the standard library's files serve: the page's folders are the runtime's own
+    Services::SetSystem(std::make_unique<StandardSystem>());
     Services::SetClock(std::make_unique<SystemClock>());
     Services::SetReachability(std::make_unique<OnlineReachability>());
     Settings::Load(dataDir);
@@ -74,24 +69,7 @@ void InstallBrowserServices(const std::filesystem::path& dataDir) {
                                                OriginTimeCheck::MAX_TOLERANCE_SECONDS);
     Services::SetTimeCheck(std::make_unique<OriginTimeCheck>(tolerance));
     Services::SetAds(std::make_unique<HouseAds>());
-    // the old database goes before the new one opens, so the file is never open twice
-    Services::SetPreferences(std::make_unique<MemoryPreferenceStore>(StoredValues::Preferences{},
-                                                                     MemoryPreferenceStore::Writes::THIS_RUN_ONLY));
-    Services::SetSaves(
-        std::make_unique<MemorySaveStore>(StoredValues::Saves{}, MemorySaveStore::Writes::THIS_RUN_ONLY));
-    Log::OpenFile(dataDir / Log::FILE_NAME);
-    Services::SetAnalytics(std::make_unique<FileAnalytics>(dataDir / FileAnalytics::FILE_NAME));
-    std::optional<StoredValues> saved;
-    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(dataDir / SqliteDatabase::FILE_NAME, &saved);
-    if (database) {
-        Services::SetPreferences(std::make_unique<SqlitePreferenceStore>(database));
-        Services::SetSaves(std::make_unique<SqliteSaveStore>(database));
-    } else if (saved) {
-        Services::SetPreferences(std::make_unique<MemoryPreferenceStore>(std::move(saved->preferences),
-                                                                         MemoryPreferenceStore::Writes::THIS_RUN_ONLY));
-        Services::SetSaves(
-            std::make_unique<MemorySaveStore>(std::move(saved->saves), MemorySaveStore::Writes::THIS_RUN_ONLY));
-    }
+    Services::OpenDataDirectory(dataDir);
 }
 
 } // namespace web

@@ -28,8 +28,10 @@ test('a win survives closing the page right after it, and a reload', async () =>
   await enterStage2(page);
   await page.waitForTimeout(1500);
   await playTurns(page);
-  // the stars are counted up and the stage is saved as cleared; then the page goes at once
-  await page.waitForTimeout(4500);
+  // the results count the stars up and save them with the cleared stage (the second write after the win);
+  // the page goes the moment that write is seen, its copy to the browser's storage just begun
+  const atWin = await page.evaluate(() => window.dicesiege.commits);
+  await page.waitForFunction((n) => window.dicesiege.commits >= n + 2, atWin, { polling: 10, timeout: 10000 });
   await page.close();
 
   ({ page } = await openGame(context, site.url));
