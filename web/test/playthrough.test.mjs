@@ -12,17 +12,19 @@ import {
 
 const SCREENS = ['start', 'map', 'stage', 'results', 'map-stars'];
 // The share of pixels that may differ by more than the anti-aliasing allowance.
-const MAX_DIFFERENT = 0.08;
-const SETTLE_MS = 1500;
+const MAX_DIFFERENT = 0.03;
+// each screen is taken once its animations have come to rest
+const SETTLE_MS = 2500;
+const SETTLE = `wait ${SETTLE_MS / 1000}`;
 
 const DESKTOP_SCRIPT = () => {
-  const lines = [SET_UP, 'scene "Start Screen"', 'wait 1.5', 'screenshot start.png', 'press "Start Button"',
-    'wait 1.5', 'screenshot map.png', 'press "Level 2"', 'press "Start Button"', 'wait 1.5', 'screenshot stage.png'];
+  const lines = [SET_UP, 'scene "Start Screen"', SETTLE, 'screenshot start.png', 'press "Start Button"',
+    SETTLE, 'screenshot map.png', 'press "Level 2"', 'press "Start Button"', SETTLE, 'screenshot stage.png'];
   for (const turn of TURNS) {
     for (const what of turn) lines.push(`press ${what.startsWith('die') || what.startsWith('land') ? what : `"${what}"`}`);
     lines.push(turn.length === 1 ? 'frames 1' : 'wait 0.1');
   }
-  lines.push('wait 4.5', 'screenshot results.png', 'press "Result Map Button"', 'wait 1.5', 'screenshot map-stars.png');
+  lines.push('wait 4.5', 'screenshot results.png', 'press "Result Map Button"', SETTLE, 'screenshot map-stars.png');
   return lines.join('\n') + '\n';
 };
 
@@ -37,7 +39,10 @@ function desktopPictures(width, height) {
     execFileSync(binary, ['--headless', '--script', script, '--data-dir', join(dir, 'data'), '--seed', '3',
       '--window', `${width}x${height}`], {
       cwd: dir,
-      env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', SDL_RENDER_DRIVER: 'software' },
+      env: {
+        ...process.env, DICESIEGE_ASSETS: join(ROOT, 'assets'),
+        SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', SDL_RENDER_DRIVER: 'software',
+      },
     });
     return Object.fromEntries(SCREENS.map((s) => [s, readFileSync(join(dir, `${s}.png`))]));
   } finally {
@@ -81,13 +86,20 @@ for (const [width, height] of [[896, 414], [1170, 540]]) {
     await waitForScene(page, 'Level');
     await shoot('stage');
     await playTurns(page);
-    await page.waitForTimeout(4500 - SETTLE_MS);
-    await shoot('results');
+    await page.waitForTimeout(4500);
+    shots.results = await page.screenshot();
     await tapObject(page, 'Result Map Button');
     await waitForScene(page, 'Map System');
     await shoot('map-stars');
     assert.deepEqual(problems, []);
 
+    if (process.env.WEB_SHOTS_DIR) {
+      // kept for a look: the browser's and the desktop's picture of each screen
+      for (const name of SCREENS) {
+        writeFileSync(join(process.env.WEB_SHOTS_DIR, `${width}-${name}-web.png`), shots[name]);
+        writeFileSync(join(process.env.WEB_SHOTS_DIR, `${width}-${name}-desktop.png`), desktop[name]);
+      }
+    }
     for (const name of SCREENS) {
       const share = await comparePictures(page, shots[name], desktop[name]);
       t.diagnostic(`${name}: ${(share * 100).toFixed(2)}% of the pixels differ from the desktop's`);
