@@ -5,6 +5,7 @@
 #include "audio/BackGroundSoundController.h"
 #include "audio/EffectSoundController.h"
 #include "audio/MusicController.h"
+#include "hint/HintSwitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -43,8 +44,11 @@ std::function<void()> AddSettingsPanel() {
 
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
     Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
-    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 520});
-    Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, INK)->bold = true;
+    // room for three switches: music, effects and hints
+    constexpr float PANEL_HEIGHT = 700;
+    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, PANEL_HEIGHT});
+    Label(canvas, "Settings Title", "설정", {CX, CY + PanelTitleY(PANEL_HEIGHT, 48), 0}, {400, 70}, 48, INK)->bold =
+        true;
 
     auto* controller = Node(nullptr, "Music Controller")->AddComponent<MusicController>();
     controller->playingMusicIcon = "playingMusicIcon";
@@ -58,14 +62,20 @@ std::function<void()> AddSettingsPanel() {
         return std::pair(engine::RefOf(b), engine::RefOf(t));
     };
     std::tie(controller->controlBGMMusicButton, controller->musicText) =
-        row("Music Button", "Music Text", "playingMusicIcon", 70);
+        row("Music Button", "Music Text", "playingMusicIcon", 142);
     std::tie(controller->controlEffectSoundButton, controller->effectText) =
-        row("Effect Button", "Effect Text", "playingSoundIcon", -60);
+        row("Effect Button", "Effect Text", "playingSoundIcon", 22);
+    // the hint switch sits under the sound switches and works as they do
+    auto* hint = Node(nullptr, "Hint Switch Controller")->AddComponent<HintSwitch>();
+    hint->onIcon = "hintOnIcon";
+    hint->offIcon = "hintOffIcon";
+    std::tie(hint->button, hint->label) = row("Hint Switch", "Hint Text", "hintOnIcon", -98);
 
     engine::Ref<GameObject> panel = canvas->Handle();
-    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY - 175, 0}, {240, 84}, [panel] {
-        if (GameObject* p = panel.Get()) p->SetActive(false);
-    });
+    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY + PanelBottomButtonY(PANEL_HEIGHT, 84), 0},
+                {240, 84}, [panel] {
+                    if (GameObject* p = panel.Get()) p->SetActive(false);
+                });
     canvas->SetActive(false);
     return [panel] {
         if (GameObject* p = panel.Get()) p->SetActive(true);

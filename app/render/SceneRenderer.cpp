@@ -554,9 +554,9 @@ bool SceneRenderer::FindChanges(const SDL_Rect& clip) {
 SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const Look& look) {
     Blit blit;
     const engine::Image& image = *item.image;
-    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
+    float alpha = look.AlphaOf(item);
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return blit;
-    const std::string& id = look.sprite ? *look.sprite : image.ShownSprite();
+    const std::string& id = look.PictureOf(image);
     SDL_FRect dst = ScaledAbout(ToSdl(view_.ToPixels(item.rect)), look.scale);
     if (image.preserveAspect && !id.empty()) {
         if (float aspect = sprites_.Aspect(id); aspect > 0) {
@@ -566,7 +566,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return blit;
-    float rotation = item.rotation + look.rotation;
+    float rotation = look.RotationOf(item);
     SDL_Rect reach = BoundsOf(dst, rotation, nullptr), output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
     SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph, SDL_HasIntersection(&reach, &output));
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
@@ -630,7 +630,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
 SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const Look& look) {
     Blit blit;
     const engine::Text& text = *item.text;
-    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
+    float alpha = look.AlphaOf(item);
     if (alpha <= 0.002f || text.text.empty()) return blit;
     float unit = item.pixelScale > 0 ? item.pixelScale : 1;
     float boxWidth = item.rect.w / unit;
@@ -653,14 +653,35 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
 
     blit.texture = raster->texture;
     blit.target = dst;
+    blit.ink = {dst.x + float(raster->ink.x) * w / float(raster->width),
+                dst.y + float(raster->ink.y) * h / float(raster->height),
+                float(raster->ink.w) * w / float(raster->width), float(raster->ink.h) * h / float(raster->height)};
     blit.blend = SDL_BLENDMODE_BLEND;
     blit.a = Channel(alpha);
-    blit.rotation = item.rotation + look.rotation;
+    blit.rotation = look.RotationOf(item);
     // turned about the box's centre, not the raster's
     blit.ownCentre = true;
     blit.centre = {box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
     blit.bounds = BoundsOf(dst, blit.rotation, &blit.centre);
     return blit;
+}
+
+std::vector<SceneRenderer::Placement> SceneRenderer::Placements() const {
+    std::vector<Placement> out;
+    out.reserve(blits_.size());
+    for (size_t i = 0; i < blits_.size() && i < items_.size(); ++i) {
+        const Blit& blit = blits_[i];
+        Placement p{&items_[i], {}, {}};
+        if (items_[i].richText) {
+            // painted letter by letter inside its rectangle
+            if (items_[i].alpha > 0.002f) p.box = p.ink = ToSdl(view_.ToPixels(items_[i].rect));
+        } else if (blit.texture || blit.runs) {
+            p.box = blit.target;
+            p.ink = items_[i].text ? blit.ink : blit.target;
+        }
+        out.push_back(p);
+    }
+    return out;
 }
 
 }  // namespace render

@@ -29,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Text.h"
+#include "hint/HintController.h"
 
 namespace script {
 
@@ -101,11 +102,13 @@ int ScriptRunner::RunSource(const std::string& source) {
 
     if (ok) {
         // the capture holds this run's lines from start-up on, so a script sees what opening the saves said
-        for (const Line& line : lines)
+        for (const Line& line : lines) {
             if (!Execute(line)) {
                 ok = false;
                 break;
             }
+            if (afterLine_) afterLine_(line);
+        }
     }
     if (!ok) err_ << "line " << error_.line << ": " << error_.reason << "\n";
     out_ << "script: " << passed_ << " passed, " << failed_ << " failed\n";
@@ -245,7 +248,7 @@ bool ScriptRunner::Validate(const Line& line) {
         return IsContains(a[i + 1]) || comparand(i + 2);
     }
     if (cmd == "print") {
-        if (a.size() == 2 && a[1] == "scene") return true;
+        if (a.size() == 2 && (a[1] == "scene" || a[1] == "hint")) return true;
         if (a.size() == 3 && (a[1] == "pref" || a[1] == "save")) return true;
         size_t i = 1;
         if (a.size() < 3) return Fail(line, "\"print\" takes OBJ PROP, pref KEY, save KEY or scene");
@@ -318,8 +321,9 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
         for (GameObject* o : world.FindAllByName("Block(Clone)", true)) {
             std::string x, y;
             for (auto& c : o->Components()) {
-                c->ScriptProperty("posX", x);
-                c->ScriptProperty("posY", y);
+                // a component without the property leaves the text empty
+                (void)c->ScriptProperty("posX", x);
+                (void)c->ScriptProperty("posY", y);
             }
             if (x == ref.tokens[1] && y == ref.tokens[2]) return o;
         }
@@ -347,6 +351,24 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
     if (pick < static_cast<long long>(matches.size())) return matches[static_cast<size_t>(pick)];
     Fail(line, "object not found: " + ref.text);
     return nullptr;
+}
+
+GameObject* ScriptRunner::FindObject(const std::string& address, std::string& error) {
+    Line line;
+    if (!SplitLine(address, line.args, line.text, error)) return nullptr;
+    // a name with blanks needs no quotes here: only the shorthands take arguments
+    if (line.args.size() > 1 && line.args[0] != "land" && line.args[0] != "die") line.args = {line.text};
+    size_t index = 0;
+    ObjectRef ref;
+    GameObject* found = nullptr;
+    if (ParseObject(line, index, ref)) {
+        if (index == line.args.size())
+            found = Resolve(line, ref);
+        else
+            Fail(line, "more than one object: " + address);
+    }
+    if (!found) error = error_.reason;
+    return found;
 }
 
 bool ScriptRunner::ReadProperty(const Line& line, GameObject* o, const std::string& prop, std::string& v) {
@@ -400,6 +422,12 @@ bool ScriptRunner::ReadProperty(const Line& line, GameObject* o, const std::stri
         if (v == "\x01") return Fail(line, "unknown property \"" + prop + "\" of " + o->name);
     }
     return true;
+}
+
+// The stage's hint as it shows now; "none" outside a stage.
+static std::string HintText() {
+    HintController* hint = HintController::instance.Get();
+    return hint ? hint->HintText() : "none";
 }
 
 static std::string ReadPref(const std::string& key) {
@@ -588,6 +616,7 @@ bool ScriptRunner::Execute(const Line& line) {
     } else if (cmd == "print") {
         std::string value;
         if (a[1] == "scene" && a.size() == 2) value = engine::SceneManager::Get().ActiveSceneName();
+        else if (a[1] == "hint" && a.size() == 2) value = HintText();
         else if (a[1] == "pref" && a.size() == 3) value = ReadPref(a[2]);
         else if (a[1] == "save" && a.size() == 3) value = ReadSave(a[2]);
         else {
@@ -604,10 +633,14 @@ bool ScriptRunner::Execute(const Line& line) {
         if (what == "save") return Check(line, ReadSave(a[2]), a[3], a[4]);
         if (what == "scene") return Check(line, engine::SceneManager::Get().ActiveSceneName(), a[2], a[3]);
         if (what == "log" || what == "event") {
-            std::vector<std::string> lines =
-                what == "log" ? engine::Log::Lines() : engine::Services::Analytics().Lines();
-            bool found = std::any_of(lines.begin(), lines.end(),
-                                     [&](const std::string& l) { return l.find(a[3]) != std::string::npos; });
+            bool found;
+            if (what == "log") {
+                found = engine::Log::Contains(a[3]); // without a copy of what may be megabytes of lines
+            } else {
+                std::vector<std::string> lines = engine::Services::Analytics().Lines();
+                found = std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(a[3]) != std::string::npos; });
+            }
             bool held = (a[2] == "contains") == found;
             if (held) ++passed_;
             else {
