@@ -205,7 +205,7 @@ Played Play(int killAtCommit) {
         options.headless = true;
         options.script = "kill points";
         options.dataDir = directory.Path().string();
-        SetUpGame(options);
+        SetUpGame(options, directory.Path());
         std::ostringstream out, err;
         script::ScriptRunner runner(out, err, nullptr);
         played.afterLine.push_back(ReadFile(file));
