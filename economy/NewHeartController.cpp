@@ -237,17 +237,44 @@ void NewHeartController::LoadHearts() {
         amount = 0;
     }
     int64_t latest = Utils::GetTimeStamp() + RECHARGE_SECONDS;
+    bool askClock = false;
     if (target < 0) {
         engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) + " is before 1970; the next heart is due now");
         target = 0;
     } else if (target > latest) {
-        engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) +
-                          " is more than 600 s ahead; the next heart is due in 600 s");
+        // the clock that wrote it or the one that reads it is wrong: pulled back only under a trusted clock, so
+        // that a clock set back once never makes the hearts fall due early
+        // each scene reads the hearts again: once said is enough
+        if (target != keptTarget)
+            engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) +
+                              " is more than 600 s ahead; it is kept unless the device clock proves right");
+        keptTarget = target;
+        askClock = true;
+    }
+    uint64_t asked;
+    {
+        std::lock_guard lock(mutex);
+        heartAmount = amount;
+        heartTargetTimeStamp = target;
+        asked = ++loads;
+    }
+    if (askClock) Utils::IsDeviceTimeValid([asked](bool trusted) { OnTargetChecked(trusted, asked); });
+}
+
+// On the main thread.
+void NewHeartController::OnTargetChecked(bool trusted, uint64_t askedLoad) {
+    if (!trusted) return;
+    int64_t target;
+    {
+        std::lock_guard lock(mutex);
+        int64_t latest = Utils::GetTimeStamp() + RECHARGE_SECONDS;
+        if (askedLoad != loads || heartTargetTimeStamp <= latest) return;
+        heartTargetTimeStamp = latest;
         target = latest;
     }
-    std::lock_guard lock(mutex);
-    heartAmount = amount;
-    heartTargetTimeStamp = target;
+    engine::Log::Info("hearts: the device clock is right, so the saved target was wrong; the next heart is due at " +
+                      std::to_string(target));
+    (void)SaveHearts();
 }
 
 void NewHeartController::ResetStatics() {
@@ -260,6 +287,8 @@ void NewHeartController::ResetStatics() {
         recharging = false;
         clockTrusted = false;
         ++run;
+        ++loads;
+        keptTarget = -1;
     }
     // Outside the lock: a tick under way finishes first, and it takes the lock.
     old.reset();

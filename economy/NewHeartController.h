@@ -68,6 +68,7 @@ private:
     static void StopRecharge();
     static void Tick();
     static void OnClockChecked(bool trusted, uint64_t askedRun);
+    static void OnTargetChecked(bool trusted, uint64_t askedLoad);
 
     static inline std::mutex mutex;
     // Guarded by mutex.
@@ -76,5 +77,7 @@ private:
     static inline bool recharging = false;
     static inline bool clockTrusted = false; // the check said yes since the target was reached
     static inline uint64_t run = 0;          // counts stops, so a late answer of the clock check is dropped
+    static inline uint64_t loads = 0;        // counts reads of the saved hearts, for the same reason
+    static inline int64_t keptTarget = -1;   // a target far ahead, kept and said so
     static inline std::unique_ptr<engine::WorkerTimer> timer;
 };

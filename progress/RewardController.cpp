@@ -202,7 +202,7 @@ void RewardController::LoadReward() {
 // On the main thread.
 void RewardController::OnClockChecked(bool trusted, uint64_t askedRun) {
     if (!trusted) {
-        engine::Log::Warn("reward box: the device clock cannot be trusted; the saved target is kept");
+        engine::Log::Info("reward box: the device clock cannot be trusted; the saved target is kept");
         return;
     }
     int64_t target;

@@ -445,7 +445,9 @@ bool SqliteDatabase::Write(sqlite3_stmt* statement, Table table, std::string_vie
         failure = sqlite3_errmsg(handle);
     } else if (!saved && depth == 0) {
         bool deleting = std::holds_alternative<std::monostate>(value);
-        LogFailure(std::string(deleting ? "delete " : "write ") + (table == Table::PREFS ? "preference" : "save"), key);
+        LogRefusal(std::string(deleting ? "delete " : "write ") + (table == Table::PREFS ? "preference" : "save") +
+                       " \"" + std::string(key) + "\"",
+                   sqlite3_errmsg(handle));
     }
     Release(statement);
     if (!saved) {
@@ -472,6 +474,17 @@ const SqliteDatabase::Written* SqliteDatabase::Held(Table table, std::string_vie
         }
     }
     return nullptr;
+}
+
+// A disk that refuses one save refuses the next ones too: the first says why, the others are only noted.
+void SqliteDatabase::LogRefusal(const std::string& what, const std::string& why) {
+    if (refusalLogged) {
+        Log::Debug("store: cannot " + what + " either; kept in memory for this run");
+        return;
+    }
+    refusalLogged = true;
+    Log::Error("store: cannot " + what + " in " + file.string() + ": " + why +
+               "; this and any later save the file refuses are kept in memory for this run");
 }
 
 bool SqliteDatabase::Run(const char* sql, std::string& message) {
@@ -513,8 +526,7 @@ bool SqliteDatabase::Commit() {
                 keys += (keys.empty() ? "\"" : ", \"") + entry.first + "\"";
             }
         }
-        Log::Error("store: cannot save " + keys + " together in " + file.string() + ": " + failure +
-                   "; kept in memory for this run");
+        LogRefusal("save " + keys + " together", failure);
     }
     EndTransaction(saved);
     if (saved && flushAfterCommit) {
@@ -572,7 +584,11 @@ bool SqliteDatabase::Flush() {
     int copiedFrames = 0;
     int code = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     if (code != SQLITE_OK) {
-        Log::Error("store: cannot flush " + file.string() + ": " + sqlite3_errmsg(handle));
+        if (refusalLogged) {
+            Log::Debug("store: cannot flush either");
+        } else {
+            Log::Error("store: cannot flush " + file.string() + ": " + sqlite3_errmsg(handle));
+        }
         return false;
     }
     return true;

@@ -83,6 +83,7 @@ private:
     // Runs a statement of the transaction; false, with SQLite's message, when it fails.
     [[nodiscard]] bool Run(const char* sql, std::string& message);
     void EndTransaction(bool commit);
+    void LogRefusal(const std::string& what, const std::string& why);
 
     sqlite3* handle;
     std::filesystem::path file;
@@ -95,6 +96,7 @@ private:
     bool rolledBack = false; // an inner transaction asked for its writes to be dropped
     bool flushAfterCommit = false;
     std::string failure; // why the open transaction failed
+    bool refusalLogged = false;
 };
 
 } // namespace engine

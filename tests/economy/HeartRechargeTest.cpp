@@ -182,6 +182,20 @@ TEST_F(HeartRechargeTest, PauseStopsAndSavesBothKeysAndResumeCatchesUp) {
     EXPECT_EQ(Target(), START + 600 + 1799);
 }
 
+// A target far ahead was written under a wrong clock, or is read under one: only a clock the check trusts pulls
+// it back, so a clock set back once never brings the hearts early.
+TEST_F(HeartRechargeTest, ATargetFarAheadIsPulledBackOnlyUnderATrustedClock) {
+    for (Answer answer : {Answer::YES, Answer::NO, Answer::NONE}) {
+        SCOPED_TRACE(answer == Answer::YES ? "trusted" : "not trusted");
+        Clock().Set(START);
+        TimeCheck(answer);
+        ReopenWith(2, START + 100000);
+        Seconds(1);
+        EXPECT_EQ(Target(), answer == Answer::YES ? START + 600 : START + 100000);
+        EXPECT_EQ(Hearts(), 2);
+    }
+}
+
 TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOneLine) {
     constexpr int32_t YEAR = 365 * 24 * 3600;
     struct BadCase {
@@ -195,10 +209,12 @@ TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOn
     const BadCase cases[] = {
         {"a negative count", -3, START + 100, 0, START + 100, "HeartAmount"},
         {"a negative target", 5, -5, 5, 0, "HeartTargetTimeStamp"},
-        {"a target a year ahead", 2, START + YEAR, 2, START + 600, "HeartTargetTimeStamp"},
+        // too far ahead, kept: the clock check does not trust the clock
+        {"a target a year ahead", 2, START + YEAR, 2, START + YEAR, "HeartTargetTimeStamp"},
         {"a target at the longest wait", 2, START + 600, 2, START + 600, nullptr},
-        {"a target one second past it", 2, START + 601, 2, START + 600, "HeartTargetTimeStamp"},
-        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, START + 600, "HeartTargetTimeStamp"},
+        {"a target one second past it", 2, START + 601, 2, START + 601, "HeartTargetTimeStamp"},
+        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, std::numeric_limits<int32_t>::max(),
+         "HeartTargetTimeStamp"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
