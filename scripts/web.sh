@@ -3,6 +3,7 @@
 #   scripts/web.sh build          builds the site into build-web/site/ (any static host serves it)
 #   scripts/web.sh serve [PORT]   serves it on 127.0.0.1 (default 8080)
 #   scripts/web.sh test           builds, then runs the browser tests in headless Chromium
+#   scripts/web.sh bench          builds, then measures its speed and size (bench/web/)
 # Each installs what it needs first (Debian packages with apt-get, the npm packages in web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,8 +71,13 @@ case "${1:-}" in
     install_packages chromium
     exec node --test --test-concurrency=1 web/test/
     ;;
+  bench)
+    build
+    install_packages chromium
+    exec node bench/web/bench.mjs
+    ;;
   *)
-    echo "usage: scripts/web.sh build | serve [PORT] | test" >&2
+    echo "usage: scripts/web.sh build | serve [PORT] | test | bench" >&2
     exit 2
     ;;
 esac
