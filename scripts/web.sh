@@ -44,14 +44,14 @@ npm_packages() {
 }
 
 build() {
-  install_packages emscripten cmake make python3 fonttools python3-brotli fonts-nanum
+  install_packages emscripten cmake make python3 fonttools python3-brotli fonts-nanum libgtest-dev libgmock-dev
   npm_packages
   export NODE_PATH=/usr/share/nodejs
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  emcmake cmake -S web -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  emcmake cmake -S web -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DWEB_UNIT_TESTS=ON \
     -DSQLITE_DIR="$ROOT/web/node_modules/better-sqlite3/deps/sqlite3" "${launcher[@]}" >/dev/null
   cmake --build "$OUT/cmake" -j "$JOBS"
   python3 web/tools/make_site.py --build "$OUT/cmake" --site "$SITE"
@@ -68,8 +68,11 @@ case "${1:-}" in
     ;;
   test)
     build
+    # the unit tests that need no thread, socket or desktop, for Node
+    cmake --build "$OUT/cmake" -j "$JOBS" --target unit_tests
     install_packages chromium
-    exec node --test --test-concurrency=1 web/test/
+    export WEB_SITE_DIR="$ROOT/$SITE" WEB_UNIT_TESTS="$ROOT/$OUT/cmake/unit_tests.js"
+    exec node --test --test-concurrency=1 web/test/*.test.mjs
     ;;
   bench)
     build
