@@ -63,11 +63,13 @@ public:
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
     static void SaveReward();
-    static void ResetStatics(); // a fresh run: target 0 (the first tick opens the box), no timer
+    static void ResetStatics(); // a fresh run: target 0 (the first box made opens at once), no timer
 
 private:
     static void LoadReward();
     static void Tick();
+    // Opens a closed box whose target is reached; whether the box is open.
+    static bool OpenIfDue();
     void RefreshBox();
 
     static inline std::mutex mutex;

@@ -64,7 +64,8 @@ GameObject* BuildFlagTemplate(GameObject* parent) {
     GameObject* next = Node(root, "Next Marker");
     Layer(next, 1);
     engine::Image* glow = Picture(next, "Next Glow", "mapNextGlow", {-7, -29, 0}, {96, 35});
-    glow->gameObject->AddComponent<scenemotions::Pulse>();
+    // a few pulses catch the eye when the map opens; then the map rests and costs nothing while it is left alone
+    glow->gameObject->AddComponent<scenemotions::Pulse>()->pulses = 4;
     Picture(next, "Next Frame", "mapNextFrame", {0, 0, 0}, FLAG_SIZE);
     next->SetActive(false);
 

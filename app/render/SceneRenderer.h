@@ -13,6 +13,7 @@
 #include "app/render/RichTextPainter.h"
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
+#include "app/render/TiltCache.h"
 #include "engine/ui/DrawList.h"
 
 namespace render {
@@ -81,6 +82,9 @@ private:
     [[nodiscard]] bool FindChanges(const SDL_Rect& clip);
     void DrawIn(const SDL_Rect& rect, bool onlyCrossing);
     void DrawRuns(const Blit& blit, const SDL_Rect& rect);
+    // The blit's picture turned by its slight tilt, kept; null for other turns.
+    [[nodiscard]] const TiltCache::Tilted* Tilt(const engine::GameObject* object, const Blit& b,
+                                                const SDL_Rect* source);
     // The output's own pixels, when they can be written directly.
     [[nodiscard]] SDL_Surface* DirectOutput() const;
     // A streaming texture at least width pixels wide, for runs that cannot be written directly.
@@ -91,6 +95,8 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     RichTextPainter richTexts_;
+    TiltCache tilts_;
+    uint64_t tiltGeneration_ = 0;
     AnimatorLooks looks_;
     Letterbox view_;
     SDL_Texture* white_ = nullptr;  // a plain rectangle is this pixel stretched and tinted
