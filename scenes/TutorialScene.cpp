@@ -185,7 +185,11 @@ void BuildTutorial() {
     for (int i = 0; i < 5; ++i) script->guiderImages[size_t(i)] = "guider" + std::to_string(i);
     AddStageLayers(*script);
     if (GameObject* top = Find("Top Canvas"))
-        if (auto* layer = top->GetComponent<engine::Canvas>()) layer->sortingOrder = TOP_BAR_ORDER;
+        if (auto* layer = top->GetComponent<engine::Canvas>()) {
+            script->topBar = engine::RefOf(layer);
+            script->topBarRestingOrder = layer->sortingOrder;
+            layer->sortingOrder = TOP_BAR_ORDER;
+        }
 
     GameObject* guide = ScreenCanvas("Tutorial Guide Canvas", GUIDE_ORDER);
     FadeGroup(guide);

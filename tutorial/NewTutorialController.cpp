@@ -673,6 +673,7 @@ void NewTutorialController::TurnOver() {
     if (engine::CanvasGroup* g = GroupOf(MainDialogueContainer.Get())) g->alpha = 0;
     if (DiceController* dice = diceController.Get()) dice->ToggleDicesClick(true);
     SetActive(tutorialGuideCanvas, false);
+    SetOrder(topBar, topBarRestingOrder);
     Sort(leftArea, false, RESTING_ORDER);
     for (const Ref<engine::Canvas>& layer : {rightArea.status, rightArea.resetDiceScreen})
         if (engine::Canvas* c = layer.Get()) c->overrideSorting = false;

@@ -66,6 +66,10 @@ public:
     engine::Ref<engine::GameObject> pannelSetting;
     std::array<std::string, 5> guiderImages;
     engine::Ref<engine::Canvas> leftArea;
+    // The pause button's layer: over the guide while it shows, back at its own order (under the stage's results)
+    // once the guide is over.
+    engine::Ref<engine::Canvas> topBar;
+    int topBarRestingOrder = 0;
     RightArea rightArea;
     GuideItems guideItems;
     GuideBox guideBox;

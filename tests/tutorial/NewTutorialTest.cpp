@@ -140,6 +140,9 @@ TEST_F(TutorialTest, TheLastTurnsSayTheFinalLineAndHandTheStageBack) {
     EXPECT_FALSE(Named("Level Left Area")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Status")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Money Area")->GetComponent<engine::Canvas>()->overrideSorting);
+    // the pause button, over the guide until now, goes back under the results' banner
+    EXPECT_LT(Named("Top Canvas")->GetComponent<engine::Canvas>()->sortingOrder,
+              Named("Result Canvas")->GetComponent<engine::Canvas>()->sortingOrder);
 }
 
 class GuideBoxAtTurnFour : public TutorialTest, public ::testing::WithParamInterface<std::pair<int, float>> {};
