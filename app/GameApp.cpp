@@ -12,15 +12,16 @@
 #include "engine/services/FakeTimeCheck.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
-#include "engine/store/DataDirectory.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "engine/timer/WorkerTimer.h"
+#include "platform/posix/DataDirectory.h"
+#include "platform/posix/PosixServices.h"
 #include "scenes/Scenes.h"
 
 void SetUpGame(const AppOptions& options) {
     using namespace engine;
-    Services::InstallReal(DataDirectory::Resolve(options.dataDir));
+    platform::PosixServices::Install(platform::DataDirectory::Resolve(options.dataDir));
     if (!options.script.empty()) {
         // a script starts from fixed device settings, so runs repeat exactly
         Services::SetClock(std::make_unique<FakeClock>());

@@ -67,7 +67,7 @@ void BM_BuildMapSystem100ClearedFromTheDatabase(benchmark::State& state) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "dicesiege-map-bench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    engine::Services::InstallReal(dir);
+    engine::Services::OpenDataDirectory(dir);
     engine::Engine::Reset();
     RegisterGameScenes();
     ClearStages(100);

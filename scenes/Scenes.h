@@ -1,5 +1,6 @@
 #pragma once
 // Builders of the game's scenes, one per scene of the build order.
+#include "engine/core/Math.h"
 
 // The first screen, the home screen, the stage map, a stage, the tutorial stage.
 void BuildFirstScreen();
@@ -20,3 +21,6 @@ void LinkGame();
 // The logical screen the scenes are laid out for; the window scales it.
 constexpr int LAYOUT_WIDTH = 1792;
 constexpr int LAYOUT_HEIGHT = 828;
+// What every front-end paints where no picture is: the stage's ground, and the bars beside the stage.
+constexpr engine::Color GROUND_COLOUR = engine::Color::Rgba(28, 26, 36);
+constexpr engine::Color BAR_COLOUR = engine::Color::Rgba(0, 0, 0);

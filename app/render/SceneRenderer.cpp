@@ -11,13 +11,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/AssetFiles.h"
+#include "scenes/Scenes.h"
 
 namespace render {
 
 namespace {
 
-constexpr SDL_Color BAR_COLOUR{0, 0, 0, 255};
-constexpr SDL_Color STAGE_COLOUR{28, 26, 36, 255};
+SDL_Color Opaque(const engine::Color& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), 255}; }
+const SDL_Color BARS = Opaque(BAR_COLOUR);
+const SDL_Color STAGE_COLOUR = Opaque(GROUND_COLOUR);
 // Opaque pictures this large get their tint baked in rather than applied on every copy.
 constexpr int BAKE_AREA = 64 * 1024;
 // Rows of a picture kept as runs drawn through a strip at a time.
@@ -123,7 +125,7 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::SetOutputSize(int width, int height) {
     float before = view_.Scale();
-    view_ = Letterbox(width, height, engine::Screen::width, engine::Screen::height);
+    view_ = engine::Letterbox(width, height, engine::Screen::width, engine::Screen::height);
     shownValid_ = false;
     if (std::abs(view_.Scale() - before) > 0.01f) {
         // everything is drawn at new sizes: the old rasters would only take memory until they age out
@@ -205,7 +207,7 @@ uint64_t SceneRenderer::Prepare(const std::vector<engine::DrawItem>& items, doub
 }
 
 void SceneRenderer::Draw() {
-    SDL_FRect area = view_.Area();
+    SDL_FRect area = ToSdl(view_.Area());
     // only the pixels the stage covers whole: its last column and row may be cut by the scale
     SDL_Rect clip{int(area.x), int(area.y), int(std::floor(area.w + 1e-3f)), int(std::floor(area.h + 1e-3f))};
     blits_.resize(items_.size());
@@ -225,7 +227,7 @@ void SceneRenderer::Draw() {
     if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, BAR_COLOUR.r, BAR_COLOUR.g, BAR_COLOUR.b, BAR_COLOUR.a);
+        SDL_SetRenderDrawColor(renderer_, BARS.r, BARS.g, BARS.b, BARS.a);
         // only the bars: the stage's own pixels are all drawn again below
         int w = view_.OutputWidth(), h = view_.OutputHeight(), right = clip.x + clip.w, bottom = clip.y + clip.h;
         const SDL_Rect bars[] = {{0, 0, w, clip.y},
@@ -336,7 +338,8 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
     }
     for (size_t i = 0; i < items_.size(); ++i) {
         if (items_[i].richText) {
-            richTexts_.Draw(items_[i], view_.ToPixels(items_[i].rect), items_[i].alpha * itemLooks_[i].alpha, now_);
+            richTexts_.Draw(items_[i], ToSdl(view_.ToPixels(items_[i].rect)), items_[i].alpha * itemLooks_[i].alpha,
+                            now_);
             continue;
         }
         const Blit& b = blits_[i];
@@ -581,7 +584,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return blit;
     const std::string& id = look.sprite ? *look.sprite : image.ShownSprite();
-    SDL_FRect dst = ScaledAbout(view_.ToPixels(item.rect), look.scale);
+    SDL_FRect dst = ScaledAbout(ToSdl(view_.ToPixels(item.rect)), look.scale);
     if (image.preserveAspect && !id.empty()) {
         if (float aspect = sprites_.Aspect(id); aspect > 0) {
             float w = std::min(dst.w, dst.h * aspect), h = std::min(dst.h, dst.w / aspect);
@@ -662,7 +665,7 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
     const TextRaster* raster = texts_.Get(text, boxWidth, scale);
     if (!raster) return blit;
 
-    SDL_FRect box = ScaledAbout(view_.ToPixels(item.rect), look.scale);
+    SDL_FRect box = ScaledAbout(ToSdl(view_.ToPixels(item.rect)), look.scale);
     float ratio = scale / raster->scale;
     float w = float(raster->width) * ratio, h = float(raster->height) * ratio;
     if (std::abs(ratio - 1) < 0.02f) {

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/render/AnimatorLooks.h"
 #include "app/render/FontLibrary.h"
-#include "app/render/Letterbox.h"
 #include "app/render/RichTextPainter.h"
+#include "app/render/SdlRect.h"
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
 #include "app/render/TiltCache.h"
 #include "engine/ui/DrawList.h"
+#include "scenes/AnimatorLooks.h"
 
 namespace render {
 
@@ -30,7 +30,7 @@ public:
     // The surface a software renderer made on a surface draws into, so that large pictures kept as runs
     // can be written into it directly (a window's surface is found without it). Null: drawn through a texture.
     void SetOutputSurface(SDL_Surface* surface) { outputSurface_ = surface; }
-    [[nodiscard]] const Letterbox& View() const { return view_; }
+    [[nodiscard]] const engine::Letterbox& View() const { return view_; }
 
     // Takes the frame to draw at game time now and returns its signature: equal signatures draw equal pixels.
     uint64_t Prepare(const std::vector<engine::DrawItem>& items, double now);
@@ -98,7 +98,7 @@ private:
     TiltCache tilts_;
     uint64_t tiltGeneration_ = 0;
     AnimatorLooks looks_;
-    Letterbox view_;
+    engine::Letterbox view_;
     SDL_Texture* white_ = nullptr;  // a plain rectangle is this pixel stretched and tinted
     bool software_ = false;
     SDL_Surface* outputSurface_ = nullptr;

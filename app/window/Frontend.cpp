@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/ads/HouseAdOverlay.h"
+#include "scenes/HouseAdOverlay.h"
 #include "app/audio/MixerAudioBackend.h"
 #include "app/render/FontLibrary.h"
 #include "app/window/GameLoop.h"

@@ -7,7 +7,7 @@
 #include "app/window/StepPlan.h"
 #include "engine/core/Engine.h"
 #include "engine/services/Services.h"
-#include "engine/services/SntpTimeCheck.h"
+#include "engine/services/TimeCheck.h"
 
 namespace window {
 
@@ -17,10 +17,7 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-bool ClockCheckAwaited() {
-    auto* check = dynamic_cast<const engine::SntpTimeCheck*>(&engine::Services::TimeCheck());
-    return check && check->IsQuerying();
-}
+bool ClockCheckAwaited() { return engine::Services::TimeCheck().IsQuerying(); }
 
 } // namespace
 

@@ -93,7 +93,7 @@ void GameWindow::FitOutput() {
     if (!renderer_ || !scene_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const render::Letterbox& view = scene_->View();
+    const engine::Letterbox& view = scene_->View();
     if (w != view.OutputWidth() || h != view.OutputHeight()) scene_->SetOutputSize(w, h);
 }
 

@@ -30,7 +30,7 @@ namespace {
 // A pointer anywhere on the output, bars included, as a point of the logical screen: a drag that leaves the
 // stage goes on.
 engine::Vec2 Unclamped(float pixelX, float pixelY, const PointerMapping& mapping) {
-    SDL_FRect area = mapping.view.Area();
+    engine::PixelRect area = mapping.view.Area();
     float scale = mapping.view.Scale();
     return {(pixelX - area.x) / scale, (area.h - (pixelY - area.y)) / scale};
 }

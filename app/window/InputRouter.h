@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/render/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 namespace window {
 
 // From where SDL reports pointers to the logical screen.
 struct PointerMapping {
-    render::Letterbox view;          // output pixels
+    engine::Letterbox view;          // output pixels
     float pixelsPerPointX = 1;       // output pixels per window point (high-DPI screens have more)
     float pixelsPerPointY = 1;
 };

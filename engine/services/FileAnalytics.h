@@ -1,19 +1,21 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/services/Analytics.h"
+#include "engine/services/System.h"
 
 namespace engine {
 
-// Analytics appended as JSON lines to a file (analytics.jsonl in the data directory).
+// Analytics appended as JSON lines to a file (analytics.jsonl in the data directory), through the installed
+// system.
 class FileAnalytics final : public Analytics {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
 
     // When the file cannot be opened the events are kept in memory only, with a log line.
     explicit FileAnalytics(const std::filesystem::path& file);
-    ~FileAnalytics() override;
     FileAnalytics(const FileAnalytics&) = delete;
     FileAnalytics& operator=(const FileAnalytics&) = delete;
 
@@ -21,7 +23,7 @@ protected:
     void Write(const std::string& line) override;
 
 private:
-    int fileDescriptor = -1;
+    std::unique_ptr<AppendFile> file;
 };
 
 } // namespace engine

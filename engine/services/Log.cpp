@@ -1,13 +1,13 @@
 #include "engine/services/Log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
+
+#include "engine/services/Services.h"
+#include "engine/services/System.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    int fileDescriptor = -1;
+    std::unique_ptr<AppendFile> file;
     std::vector<std::string> lines;
 };
 
@@ -23,23 +23,6 @@ struct LogState {
 LogState& State() {
     static LogState* state = new LogState();
     return *state;
-}
-
-// One write per line so that lines of concurrent writers, or of a second instance, never interleave.
-void WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
 }
 
 std::string UtcNow() {
@@ -67,34 +50,32 @@ void Log::Write(std::string_view level, std::string_view text) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.lines.push_back(line);
-    WriteAll(STDERR_FILENO, out);
-    if (state.fileDescriptor >= 0) {
-        WriteAll(state.fileDescriptor, UtcNow() + " " + out);
+    // stderr has no buffer: one call writes the line whole
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (state.file) {
+        std::string error;
+        state.file->Append(UtcNow() + " " + out, error);
     }
 }
 
 bool Log::OpenFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Warn("log: cannot open " + file.string() + ": " + std::strerror(errno) + "; logging to stderr only");
+    std::string error;
+    std::unique_ptr<AppendFile> opened = Services::System().OpenAppend(file, error);
+    if (!opened) {
+        Warn("log: cannot open " + file.string() + ": " + error + "; logging to stderr only");
         return false;
     }
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.fileDescriptor >= 0) {
-        ::close(state.fileDescriptor);
-    }
-    state.fileDescriptor = fd;
+    state.file = std::move(opened);
     return true;
 }
 
 void Log::CloseFile() {
+    std::unique_ptr<AppendFile> closing;
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.fileDescriptor >= 0) {
-        ::close(state.fileDescriptor);
-        state.fileDescriptor = -1;
-    }
+    closing = std::move(state.file);
 }
 
 std::vector<std::string> Log::Lines() {

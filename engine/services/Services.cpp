@@ -9,13 +9,9 @@
 #include "engine/services/FakeReachability.h"
 #include "engine/services/FakeTimeCheck.h"
 #include "engine/services/FileAnalytics.h"
-#include "engine/services/HouseAds.h"
-#include "engine/services/InterfaceReachability.h"
 #include "engine/services/Log.h"
 #include "engine/services/MemoryAnalytics.h"
-#include "engine/services/Settings.h"
-#include "engine/services/SntpTimeCheck.h"
-#include "engine/services/SystemClock.h"
+#include "engine/services/StandardSystem.h"
 #include "engine/store/MemoryPreferenceStore.h"
 #include "engine/store/MemorySaveStore.h"
 #include "engine/store/SqliteDatabase.h"
@@ -34,6 +30,7 @@ struct Installed {
     std::unique_ptr<::engine::Analytics> analytics = std::make_unique<MemoryAnalytics>();
     std::unique_ptr<PreferenceStore> preferences = std::make_unique<MemoryPreferenceStore>();
     std::unique_ptr<SaveStore> saves = std::make_unique<MemorySaveStore>();
+    std::unique_ptr<::engine::System> system = std::make_unique<StandardSystem>();
 };
 
 // Built on first use, so the services are there even for code that runs before main.
@@ -57,6 +54,7 @@ void Replace(std::unique_ptr<Interface>& slot, std::unique_ptr<Interface> replac
 ::engine::Analytics& Services::Analytics() { return *Current().analytics; }
 PreferenceStore& Services::Preferences() { return *Current().preferences; }
 SaveStore& Services::Saves() { return *Current().saves; }
+::engine::System& Services::System() { return *Current().system; }
 
 void Services::SetClock(std::unique_ptr<::engine::Clock> clock) {
     Replace<::engine::Clock, FakeClock>(Current().clock, std::move(clock));
@@ -79,6 +77,9 @@ void Services::SetPreferences(std::unique_ptr<PreferenceStore> preferences) {
 void Services::SetSaves(std::unique_ptr<SaveStore> saves) {
     Replace<SaveStore, MemorySaveStore>(Current().saves, std::move(saves));
 }
+void Services::SetSystem(std::unique_ptr<::engine::System> system) {
+    Replace<::engine::System, StandardSystem>(Current().system, std::move(system));
+}
 
 void Services::InstallDefaults() {
     Current() = Installed();
@@ -86,13 +87,8 @@ void Services::InstallDefaults() {
     Log::ClearCapture();
 }
 
-void Services::InstallReal(const std::filesystem::path& dataDir) {
+void Services::OpenDataDirectory(const std::filesystem::path& dataDir) {
     Installed& installed = Current();
-    installed.clock = std::make_unique<SystemClock>();
-    installed.reachability = std::make_unique<InterfaceReachability>();
-    Settings::Load(dataDir);
-    installed.timeCheck = SntpTimeCheck::FromSettings();
-    installed.ads = std::make_unique<HouseAds>();
     // The old database goes before the new one opens, so the file is never open twice. Without a database
     // nothing written in this run is saved, and the stores say so to whoever must know.
     installed.preferences = std::make_unique<MemoryPreferenceStore>(StoredValues::Preferences{},

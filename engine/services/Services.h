@@ -12,6 +12,7 @@ class Ads;
 class Analytics;
 class PreferenceStore;
 class SaveStore;
+class System;
 
 // The platform services the game uses, one current instance of each.
 // Replace them only while no timer is running: the timer threads read the clock.
@@ -24,6 +25,7 @@ public:
     [[nodiscard]] static ::engine::Analytics& Analytics();
     [[nodiscard]] static PreferenceStore& Preferences();
     [[nodiscard]] static SaveStore& Saves();
+    [[nodiscard]] static ::engine::System& System();
 
     // A null pointer installs the in-memory or fake one of that kind.
     static void SetClock(std::unique_ptr<::engine::Clock> clock);
@@ -33,14 +35,16 @@ public:
     static void SetAnalytics(std::unique_ptr<::engine::Analytics> analytics);
     static void SetPreferences(std::unique_ptr<PreferenceStore> preferences);
     static void SetSaves(std::unique_ptr<SaveStore> saves);
+    // Null: the standard library's (StandardSystem).
+    static void SetSystem(std::unique_ptr<::engine::System> system);
 
     // Fakes and memory stores, as a script starts: clock at FakeClock::DEFAULT_START, network on,
-    // time check answering no, no advert ready; the log file is closed and its capture cleared.
-    // Every test's SetUp calls this.
+    // time check answering no, no advert ready, the standard library's system; the log file is closed and
+    // its capture cleared. Every test's SetUp calls this.
     static void InstallDefaults();
-    // The device's own: system clock, network interfaces, SNTP check, house adverts, and the log,
-    // the analytics file and the database in dataDir (memory stores, with a log line, if it cannot be opened).
-    static void InstallReal(const std::filesystem::path& dataDir);
+    // The log, the analytics file and the database in dataDir, through the installed system (memory stores,
+    // with a log line, if it cannot be opened). Each platform's installer calls it once its system is in.
+    static void OpenDataDirectory(const std::filesystem::path& dataDir);
 
     // Called once a frame on the main thread: delivers answers of the time check.
     static void Poll();

@@ -5,10 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
 #include "engine/services/Log.h"
+#include "engine/services/Services.h"
+#include "engine/services/System.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ void Settings::Clear() { values_.clear(); }
 std::optional<Settings::Value> Settings::Lookup(std::string_view key) {
     std::string env = "DICESIEGE_" + std::string(key);
     std::transform(env.begin(), env.end(), env.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (const char* v = std::getenv(env.c_str()); v && *v) return Value{v, env};
+    if (std::optional<std::string> v = Services::System().Environment(env)) return Value{std::move(*v), env};
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return Value{it->second, ""};

@@ -1,6 +1,6 @@
 #pragma once
 // Device settings: "key = value" lines in settings.ini of the data directory, each overridable
-// by an environment variable DICESIEGE_<KEY> (upper case).
+// by an environment variable DICESIEGE_<KEY> (upper case) where the installed system has an environment.
 #include <cstdint>
 #include <filesystem>
 #include <map>

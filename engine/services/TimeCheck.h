@@ -15,6 +15,8 @@ public:
     virtual void Check(Done done) = 0;
     // Called by the frame loop on the main thread: moves pending checks on and runs their callbacks.
     virtual void Poll() = 0;
+    // An answer is on its way (the frame loop keeps polling for it even when nothing else moves).
+    [[nodiscard]] virtual bool IsQuerying() const { return false; }
 };
 
 } // namespace engine

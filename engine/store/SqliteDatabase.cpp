@@ -1,8 +1,6 @@
 #include "engine/store/SqliteDatabase.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +10,8 @@
 #include <limits>
 
 #include "engine/services/Log.h"
+#include "engine/services/Services.h"
+#include "engine/services/System.h"
 #include "engine/store/SqliteSaveStore.h"
 
 namespace engine {
@@ -60,30 +60,13 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 // Fails with EEXIST instead of replacing an existing target.
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // The file system cannot refuse for us: check first (a race only with another instance of the game).
-    if (ExistsAt(to)) {
-        return EEXIST;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return Services::System().RenameNoReplace(from, to);
 }
 
 // Makes a created or renamed file's name itself durable.
 void SyncDirectory(const std::filesystem::path& file) {
     std::filesystem::path directory = file.parent_path();
-    if (directory.empty()) {
-        directory = ".";
-    }
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    Services::System().SyncDirectory(directory.empty() ? std::filesystem::path(".") : directory);
 }
 
 // SQLite words every I/O failure alike; the system's error says which it was (a full disk, for one).

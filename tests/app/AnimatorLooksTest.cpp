@@ -1,4 +1,4 @@
-#include "app/render/AnimatorLooks.h"
+#include "scenes/AnimatorLooks.h"
 
 #include <gtest/gtest.h>
 

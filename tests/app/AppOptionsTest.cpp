@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/services/Settings.h"
+#include "platform/posix/PosixSystem.h"
 #include "tests/app/AppTestKit.h"
 
 namespace {
@@ -25,6 +26,7 @@ class AppOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Services::InstallDefaults();
+        engine::Services::SetSystem(std::make_unique<platform::PosixSystem>());
         unsetenv("DICESIEGE_WINDOW_SIZE");
     }
     void TearDown() override {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/render/Letterbox.h"
 #include "app/render/SceneRenderer.h"
 #include "app/window/SdlSession.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Letterbox.h"
 #include "engine/ui/DrawList.h"
 #include "tests/engine/store/TempDirectory.h"
 
@@ -134,8 +134,8 @@ inline InkContrast ContrastOfInk(SDL_Surface* with, SDL_Surface* without, SDL_Re
 }
 
 // Where an object is drawn, in output pixels.
-inline SDL_Rect PixelBox(const render::Letterbox& view, const engine::GameObject* object) {
-    SDL_FRect f = view.ToPixels(engine::DrawList::RectOf(object));
+inline SDL_Rect PixelBox(const engine::Letterbox& view, const engine::GameObject* object) {
+    engine::PixelRect f = view.ToPixels(engine::DrawList::RectOf(object));
     return {int(f.x), int(f.y), int(f.w), int(f.h)};
 }
 

@@ -108,14 +108,14 @@ protected:
         presses.clear();
         journal.clear();
         // a 640 x 400 point window on a high-DPI screen: 1280 x 800 pixels, bars above and below
-        mapping.view = render::Letterbox(1280, 800, 1792, 828);
+        mapping.view = engine::Letterbox(1280, 800, 1792, 828);
         mapping.pixelsPerPointX = mapping.pixelsPerPointY = 2;
     }
     void TearDown() override { engine::Services::InstallDefaults(); }
 
     // The window point SDL reports for a logical point.
     SDL_Point PointOf(engine::Vec2 logical) const {
-        SDL_FRect p = mapping.view.ToPixels({logical.x, logical.y, 0, 0});
+        engine::PixelRect p = mapping.view.ToPixels({logical.x, logical.y, 0, 0});
         return {int(p.x / 2), int(p.y / 2)};
     }
     InputRouter::Outcome Click(engine::Vec2 logical, Uint32 which = 0) {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ClickTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputRouterTest, TouchesTapOnceAndTheirMouseCopiesAreIgnored) {
-    SDL_FRect p = mapping.view.ToPixels({300, 200, 0, 0});
+    engine::PixelRect p = mapping.view.ToPixels({300, 200, 0, 0});
     router.Handle(apptest::FingerDown(p.x / 1280, p.y / 800), mapping);
     Click({300, 200}, SDL_TOUCH_MOUSEID);
     EXPECT_EQ(presses["Go"], 1);

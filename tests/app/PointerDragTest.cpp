@@ -52,7 +52,7 @@ protected:
         testkit::OpenOnlyScene("List", BuildListScene);
         taps = 0;
         // a window of the logical size, one pixel a point
-        mapping.view = render::Letterbox(1792, 828, 1792, 828);
+        mapping.view = engine::Letterbox(1792, 828, 1792, 828);
         window::InputRouter::WatchMoves(false); // as the game's loop starts
     }
     void TearDown() override { window::InputRouter::WatchMoves(false); }

@@ -65,7 +65,7 @@ protected:
         host = window::HeadlessHost::Create(LAYOUT_WIDTH, LAYOUT_HEIGHT);
         ASSERT_TRUE(host);
         // a window of 1280 x 800 pixels on a high-DPI screen, bars above and below the stage
-        mapping.view = render::Letterbox(1280, 800, LAYOUT_WIDTH, LAYOUT_HEIGHT);
+        mapping.view = engine::Letterbox(1280, 800, LAYOUT_WIDTH, LAYOUT_HEIGHT);
         mapping.pixelsPerPointX = mapping.pixelsPerPointY = 2;
     }
     void TearDown() override {
@@ -90,7 +90,7 @@ protected:
     void ClickOn(const std::string& path) {
         engine::GameObject* o = Object(path);
         ASSERT_NE(o, nullptr) << path;
-        SDL_FRect p = mapping.view.ToPixels(engine::DrawList::RectOf(o));
+        engine::PixelRect p = mapping.view.ToPixels(engine::DrawList::RectOf(o));
         SDL_Event click = apptest::MouseDown(int((p.x + p.w / 2) / 2), int((p.y + p.h / 2) / 2));
         router.Handle(click, mapping);
         engine::Engine::Step(1 / 60.0f);
@@ -112,7 +112,7 @@ TEST_F(StageScreenTest, AScreenshotShowsTheBoardTheSixDiceAndTheKoreanTextsInPla
     SDL_FreeSurface(shot);
     ASSERT_EQ(rgb->w, LAYOUT_WIDTH);
     ASSERT_EQ(rgb->h, LAYOUT_HEIGHT);
-    const render::Letterbox view(rgb->w, rgb->h, LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    const engine::Letterbox view(rgb->w, rgb->h, LAYOUT_WIDTH, LAYOUT_HEIGHT);
 
     // the board: sixteen lands on the left half, each showing its defence but the castle's, in white on the castle
     auto lands = engine::World::Get().FindAllByName("Block(Clone)", false);

@@ -97,11 +97,11 @@ TEST_F(StorageControllerTest, AmountsRoundTripAndReplace) {
 
 TEST_F(StorageControllerTest, ASavedBoardOutlivesTheRun) {
     TempDirectory directory;
-    Services::InstallReal(directory.Path());
+    Services::OpenDataDirectory(directory.Path());
     StorageController::SaveBlocksType(3, {"", "유물", "마왕성"});
     StorageController::SaveDiamondAmount(25);
     Services::InstallDefaults();
-    Services::InstallReal(directory.Path());
+    Services::OpenDataDirectory(directory.Path());
     EXPECT_TRUE(StorageController::IsBlocksSaved(3));
     EXPECT_EQ(StorageController::LoadBlocksType(3), (List{"", "유물", "마왕성"}));
     EXPECT_EQ(StorageController::LoadDiamondAmount(), 25);

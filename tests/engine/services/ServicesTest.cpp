@@ -57,8 +57,8 @@ TEST_F(ServicesTest, InstallDefaultsStartsEveryServiceAfresh) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
-TEST_F(ServicesTest, RealServicesKeepProgressInTheDataDirectory) {
-    Services::InstallReal(directory.Path());
+TEST_F(ServicesTest, TheDataDirectoryKeepsProgressEventsAndLog) {
+    Services::OpenDataDirectory(directory.Path());
     Services::Preferences().SetInt("HeartAmount", 2);
     Services::Saves().SaveList("blockByLevelType5", {"", "용병", "마왕성"});
     Services::Analytics().Log("levelStart", {{"level", "5"}});
@@ -71,7 +71,7 @@ TEST_F(ServicesTest, RealServicesKeepProgressInTheDataDirectory) {
     EXPECT_NE(TempDirectory::ReadFile(directory.Path() / Log::FILE_NAME).find("written to the file"),
               std::string::npos);
 
-    Services::InstallReal(directory.Path());
+    Services::OpenDataDirectory(directory.Path());
     EXPECT_EQ(Services::Preferences().GetInt("HeartAmount", 5), 2);
     EXPECT_EQ(Services::Saves().LoadList("blockByLevelType5"), (std::vector<std::string>{"", "용병", "마왕성"}));
     EXPECT_TRUE(Services::Analytics().Lines().empty()) << "only this run's events are kept in memory";
@@ -80,7 +80,7 @@ TEST_F(ServicesTest, RealServicesKeepProgressInTheDataDirectory) {
 TEST_F(ServicesTest, AnUnusableDataDirectoryFallsBackToMemory) {
     std::filesystem::path blocked = directory.Path() / "blocked";
     TempDirectory::WriteFile(blocked, "a file where the folder should be");
-    Services::InstallReal(blocked);
+    Services::OpenDataDirectory(blocked);
     EXPECT_TRUE(Log::Contains("memory only"));
     // kept for the run, and never said to be saved
     EXPECT_FALSE(Services::Preferences().SetInt("HeartAmount", 3));

@@ -8,7 +8,8 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
-#include "engine/services/SntpTimeCheck.h"
+#include "platform/posix/PosixSystem.h"
+#include "platform/posix/SntpTimeCheck.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -20,6 +21,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Services::InstallDefaults();
+        engine::Services::SetSystem(std::make_unique<platform::PosixSystem>());
         for (const char* name : ENVIRONMENT) unsetenv(name);
     }
     void TearDown() override {
@@ -71,11 +73,11 @@ TEST_F(SettingsTest, AByteOrderMarkDoesNotHideTheFirstKey) {
 
 TEST_F(SettingsTest, UnsetClockCheckSettingsAreTheDefaultsWithoutAWord) {
     engine::Settings::Load(dir);
-    auto check = engine::SntpTimeCheck::FromSettings();
-    EXPECT_EQ(check->Server(), engine::SntpTimeCheck::DEFAULT_SERVER);
-    EXPECT_EQ(check->Port(), engine::SntpTimeCheck::DEFAULT_PORT);
-    EXPECT_DOUBLE_EQ(check->TimeoutSeconds(), engine::SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS);
-    EXPECT_EQ(check->ToleranceSeconds(), engine::SntpTimeCheck::DEFAULT_TOLERANCE_SECONDS);
+    auto check = platform::SntpTimeCheck::FromSettings();
+    EXPECT_EQ(check->Server(), platform::SntpTimeCheck::DEFAULT_SERVER);
+    EXPECT_EQ(check->Port(), platform::SntpTimeCheck::DEFAULT_PORT);
+    EXPECT_DOUBLE_EQ(check->TimeoutSeconds(), platform::SntpTimeCheck::DEFAULT_TIMEOUT_SECONDS);
+    EXPECT_EQ(check->ToleranceSeconds(), platform::SntpTimeCheck::DEFAULT_TOLERANCE_SECONDS);
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -102,7 +104,7 @@ TEST_P(ClockCheckSettingTest, IsReadIntoItsRange) {
     }
     engine::Settings::Load(dir);
 
-    auto check = engine::SntpTimeCheck::FromSettings();
+    auto check = platform::SntpTimeCheck::FromSettings();
     std::string key = c.key;
     double read = key == "time_server_port"     ? check->Port()
                   : key == "time_check_timeout" ? check->TimeoutSeconds()

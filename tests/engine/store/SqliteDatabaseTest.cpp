@@ -442,7 +442,7 @@ TEST_P(SqliteDatabaseFaultTest, AHealthyFileIsReadButNeverWrittenWhenTheDiskFail
     Log::ClearCapture();
     {
         FaultyDisk disk(GetParam().call, GetParam().code, GetParam().reach);
-        Services::InstallReal(dataDir);
+        Services::OpenDataDirectory(dataDir);
         EXPECT_GT(disk.Hits(), 0) << "the fault was never reached";
         ExpectLeftInPlaceLine(GetParam().logged, GetParam().read);
         EXPECT_EQ(ProgressOfTheRun(), GetParam().seen);
@@ -499,7 +499,7 @@ TEST_P(SqliteDatabaseFolderTest, TheSavedProgressIsReadWhateverTheFolderIsCalled
     Log::ClearCapture();
     {
         FaultyDisk disk(FaultyDisk::Call::SHARED_MEMORY, SQLITE_IOERR_SHMSIZE, FaultyDisk::Reach::WRITING_CONNECTIONS);
-        Services::InstallReal(dataDir);
+        Services::OpenDataDirectory(dataDir);
         ExpectLeftInPlaceLine("disk I/O error", READ_WHOLE);
         EXPECT_EQ(ProgressOfTheRun(), SAVED_THEN_LOGGED);
         Services::InstallDefaults();
@@ -523,7 +523,7 @@ TEST_F(SqliteDatabaseTest, AFullDiskAtStartUpShowsTheSavedProgressAndWritesNothi
     ASSERT_TRUE(disk.Fill());
     Log::ClearCapture();
 
-    Services::InstallReal(directory.Path());
+    Services::OpenDataDirectory(directory.Path());
 
     ExpectLeftInPlaceLine(std::strerror(ENOSPC), READ_WHOLE);
     EXPECT_EQ(ProgressOfTheRun(), SAVED);

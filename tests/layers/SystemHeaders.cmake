@@ -1,0 +1,18 @@
+# Fails when a portable folder (the engine, the game, the scenes) includes a header of one operating system:
+# those calls belong in platform/.
+set(portable engine core special audio progress economy shops hud tutorial scenes)
+set(system_header "#include <(unistd|fcntl|netdb|ifaddrs|poll|dirent|pwd|dlfcn|malloc|sys/[^>]*|arpa/[^>]*|netinet/[^>]*)\\.h>")
+set(found "")
+foreach(folder ${portable})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "${system_header}")
+    foreach(line ${lines})
+      file(RELATIVE_PATH name ${SOURCE_DIR} ${source})
+      string(APPEND found "\n  ${name}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "system headers outside platform/:${found}")
+endif()
