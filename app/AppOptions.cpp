@@ -8,8 +8,9 @@
 
 namespace {
 
-// The smallest window the game keeps readable, and a bound well above any screen.
-constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 148, MAX_SIDE = 16384;
+// The smallest window the game keeps readable, and a bound above any phone or tablet: a side more would
+// ask gigabytes of the software renderer for one frame.
+constexpr int MIN_WIDTH = 320, MIN_HEIGHT = 148, MAX_SIDE = 8192;
 constexpr const char* WINDOW_SIZE_SETTING = "window_size";
 
 bool WholeNumber(std::string_view text, int& value) {
@@ -90,9 +91,13 @@ bool ParseWindowSize(std::string_view text, WindowSize& size, std::string& error
         error = "needs a size as WIDTHxHEIGHT (2340x1080), not \"" + std::string(text) + "\"";
         return false;
     }
-    if (width < MIN_WIDTH || height < MIN_HEIGHT || width > MAX_SIDE || height > MAX_SIDE) {
-        error = "\"" + std::string(text) + "\" is out of range: from " + std::to_string(MIN_WIDTH) + "x" +
-                std::to_string(MIN_HEIGHT) + " to " + std::to_string(MAX_SIDE) + "x" + std::to_string(MAX_SIDE);
+    if (width > MAX_SIDE || height > MAX_SIDE) {
+        error = "\"" + std::string(text) + "\" is too large: at most " + std::to_string(MAX_SIDE) + " pixels on a side";
+        return false;
+    }
+    if (width < MIN_WIDTH || height < MIN_HEIGHT) {
+        error = "\"" + std::string(text) + "\" is too small: at least " + std::to_string(MIN_WIDTH) + "x" +
+                std::to_string(MIN_HEIGHT);
         return false;
     }
     size = {width, height};

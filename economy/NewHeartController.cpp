@@ -135,11 +135,17 @@ void NewHeartController::StartTimer() {
 }
 
 void NewHeartController::StopRecharge() {
-    std::lock_guard lock(mutex);
-    recharging = false;
-    clockTrusted = false;
-    ++run;
-    if (timer) timer->Stop();
+    engine::WorkerTimer* stopping;
+    {
+        std::lock_guard lock(mutex);
+        recharging = false;
+        clockTrusted = false;
+        ++run;
+        stopping = timer.get();
+    }
+    // Outside the lock: Stop waits for a tick under way, and the tick takes the lock. A tick that begins
+    // meanwhile sees the recharge stopped and returns. The timer is dropped only on this thread.
+    if (stopping) stopping->Stop();
 }
 
 // On the timer's thread. Everything it reads or changes is read and changed under the lock, so that a

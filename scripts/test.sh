@@ -33,3 +33,5 @@ fi
 scripts/build.sh --target dicesiege dicesiege_tests dicesiege_bench
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+# the parsers and the store loader under libFuzzer, FUZZ_SECONDS each (30 unless set; 0 leaves them out)
+[ "${FUZZ_SECONDS:-30}" = 0 ] || scripts/fuzz.sh

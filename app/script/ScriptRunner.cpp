@@ -101,11 +101,13 @@ int ScriptRunner::RunSource(const std::string& source) {
 
     if (ok) {
         // the capture holds this run's lines from start-up on, so a script sees what opening the saves said
-        for (const Line& line : lines)
+        for (const Line& line : lines) {
             if (!Execute(line)) {
                 ok = false;
                 break;
             }
+            if (afterLine_) afterLine_(line);
+        }
     }
     if (!ok) err_ << "line " << error_.line << ": " << error_.reason << "\n";
     out_ << "script: " << passed_ << " passed, " << failed_ << " failed\n";

@@ -30,6 +30,8 @@ public:
     // Exit status: 0 every check held, 1 a check failed, 2 the script could not run.
     int RunFile(const std::string& path);
     int RunSource(const std::string& source);
+    // Called after each line has run: lets a test read the saves at every step of a script.
+    void ObserveLines(std::function<void(const Line&)> observer) { afterLine_ = std::move(observer); }
 
     static constexpr float FRAME = 1.0f / 60.0f;
     // The most game time one wait or frames command may ask for: an hour.
@@ -71,6 +73,7 @@ private:
     int passed_ = 0;
     int failed_ = 0;
     Failure error_{0, ""};
+    std::function<void(const Line&)> afterLine_;
 };
 
 }  // namespace script

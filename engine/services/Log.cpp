@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -16,8 +17,20 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::unique_ptr<AppendFile> file;
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;
+    bool capturing = true;
+    size_t captureLimit = Log::CAPTURE_BYTES;
+    size_t capturedBytes = 0;
 };
+
+void Capture(LogState& state, std::string line) {
+    state.capturedBytes += line.size();
+    state.lines.push_back(std::move(line));
+    while (state.capturedBytes > state.captureLimit && !state.lines.empty()) {
+        state.capturedBytes -= state.lines.front().size();
+        state.lines.pop_front();
+    }
+}
 
 // Never destroyed: destructors of other statics may still log at exit.
 LogState& State() {
@@ -49,7 +62,7 @@ void Log::Write(std::string_view level, std::string_view text) {
 
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.lines.push_back(line);
+    if (state.capturing) Capture(state, std::move(line));
     // stderr has no buffer: one call writes the line whole
     std::fwrite(out.data(), 1, out.size(), stderr);
     if (state.file) {
@@ -78,10 +91,21 @@ void Log::CloseFile() {
     closing = std::move(state.file);
 }
 
+void Log::SetCapture(bool on, size_t limitBytes) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.capturing = on;
+    state.captureLimit = limitBytes;
+    if (!on) {
+        state.lines.clear();
+        state.capturedBytes = 0;
+    }
+}
+
 std::vector<std::string> Log::Lines() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    return state.lines;
+    return {state.lines.begin(), state.lines.end()};
 }
 
 bool Log::Contains(std::string_view text) {
@@ -99,6 +123,7 @@ void Log::ClearCapture() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.lines.clear();
+    state.capturedBytes = 0;
 }
 
 } // namespace engine

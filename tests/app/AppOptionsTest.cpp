@@ -58,6 +58,10 @@ TEST_F(AppOptionsTest, TheWindowOptionTakesAWidthAndAHeight) {
                    {"big", 0, 0},
                    {"319x148", 0, 0},
                    {"320x147", 0, 0},
+                   {"8192x8192", 8192, 8192},
+                   {"8193x1080", 0, 0},
+                   {"2340x8193", 0, 0},
+                   {"16384x16384", 0, 0},
                    {"99999x1080", 0, 0},
                    {"99999999999x1080", 0, 0}}) {
         SCOPED_TRACE(c.value);
@@ -77,6 +81,8 @@ TEST_F(AppOptionsTest, TheWindowOptionTakesAWidthAndAHeight) {
     std::string error;
     EXPECT_FALSE(Parse({"--window"}, options, error));
     EXPECT_EQ(error, "--window needs a value");
+    EXPECT_FALSE(Parse({"--window", "16384x16384"}, options, error));
+    EXPECT_NE(error.find("at most 8192"), std::string::npos) << error;
     EXPECT_TRUE(Parse({"--headless", "--script", "a.script", "--window", "2340x1080", "--seed", "3"}, options, error));
     EXPECT_EQ(options.window.width, 2340);
     EXPECT_EQ(options.seed, 3u);
@@ -99,6 +105,9 @@ TEST_F(AppOptionsTest, TheCommandLineSizeComesBeforeTheSettingAndABadSettingIsLo
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find("window_size") != std::string::npos && l.find("huge") != std::string::npos;
     }));
+    Setting("window_size = 16384x16384");
+    EXPECT_FALSE(ChosenWindowSize(AppOptions{}).Given());
+    EXPECT_TRUE(engine::Log::Contains("window_size \"16384x16384\" is too large: at most 8192 pixels on a side"));
     setenv("DICESIEGE_WINDOW_SIZE", "1280x720", 1);
     EXPECT_EQ(ChosenWindowSize(AppOptions{}).height, 720);
 }

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 #include "engine/tween/Tween.h"
 #include "progress/RewardController.h"
 #include "progress/RewardEffectController.h"
+#include "tests/ThreadWatchdog.h"
 #include "tests/progress/MapTestKit.h"
 
 namespace {
@@ -218,5 +220,74 @@ TEST_F(RewardTimerThreadTest, EachClosedBoxOpensOnceItsTargetIsReached) {
     EXPECT_EQ(openings, closes);
     EXPECT_EQ(early, 0);
 }
+
+// What the main thread does to the box timer, round after round: it starts it again and stops it (or lets it
+// be) about one interval later, when a tick falls due, so that stops meet ticks under way.
+enum class Disturbance { PauseAndResume, BoxClosedAgain, SceneReloaded, TimerDestroyed };
+
+class RewardTimerLifecycleTest : public RewardTimerThreadTest, public testing::WithParamInterface<Disturbance> {
+protected:
+    static void Restart(Disturbance what) {
+        switch (what) {
+            case Disturbance::PauseAndResume:
+                engine::Engine::Resume();
+                break;
+            case Disturbance::BoxClosedAgain:
+                RewardController::SetRewardTargetTimeStamp();
+                RewardController::StartTimer();
+                break;
+            case Disturbance::SceneReloaded:
+            case Disturbance::TimerDestroyed:
+                OpenMap();
+                break;
+        }
+    }
+    static void Stop(Disturbance what) {
+        switch (what) {
+            case Disturbance::PauseAndResume:
+                engine::Engine::Pause();
+                break;
+            case Disturbance::BoxClosedAgain:
+                RewardController::StopTimer();
+                break;
+            case Disturbance::SceneReloaded:
+                break;
+            case Disturbance::TimerDestroyed:
+                RewardController::ResetStatics();
+                RewardController::timerInterval = 1ms;
+                break;
+        }
+    }
+};
+
+TEST_P(RewardTimerLifecycleTest, StoppingAndRestartingWhileATickRunsNeverHangs) {
+    testkit::ThreadWatchdog watchdog;
+    OpenMap();
+    int openings = 0;
+    for (int round = 0; round < 400; ++round) {
+        watchdog.Step("round " + std::to_string(round));
+        if (Open()) RewardController::SetRewardTargetTimeStamp();
+        Restart(GetParam());
+        // now and then due at once, so that the next tick opens it
+        if (round % 4 == 0) Clock().Set(TargetOfBox());
+        std::this_thread::sleep_for(std::chrono::microseconds(900 + 50 * (round % 5)));
+        openings += Open();
+        Stop(GetParam());
+    }
+    watchdog.Step("the last pause");
+    engine::Engine::Pause();
+    RewardController::ResetStatics();
+    EXPECT_GT(openings, 0) << "the ticks ran alongside the main thread";
+}
+
+std::string NameOf(const testing::TestParamInfo<Disturbance>& info) {
+    const char* names[] = {"PauseAndResume", "BoxClosedAgain", "SceneReloaded", "TimerDestroyed"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(MainThread, RewardTimerLifecycleTest,
+                         testing::Values(Disturbance::PauseAndResume, Disturbance::BoxClosedAgain,
+                                         Disturbance::SceneReloaded, Disturbance::TimerDestroyed),
+                         NameOf);
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -13,7 +15,10 @@ namespace {
 class LogTest : public testing::Test {
 protected:
     void SetUp() override { Services::InstallDefaults(); }
-    void TearDown() override { Log::CloseFile(); }
+    void TearDown() override {
+        Log::CloseFile();
+        Log::SetCapture(true);
+    }
 
     [[nodiscard]] std::vector<std::string> FileLines() const {
         std::istringstream in(TempDirectory::ReadFile(directory.Path() / Log::FILE_NAME));
@@ -36,6 +41,26 @@ TEST_F(LogTest, LinesAreCapturedWithTheirLevel) {
     Log::ClearCapture();
     EXPECT_TRUE(Log::Lines().empty());
     EXPECT_FALSE(Log::Contains("heart"));
+}
+
+TEST_F(LogTest, TheCopyKeepsTheNewestLinesWithinItsBoundAndNoneWhileOff) {
+    Log::SetCapture(true, 40); // three lines of 13 bytes
+    for (int i = 0; i < 10; ++i) Log::Info("line " + std::to_string(i));
+    EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"[INFO] line 7", "[INFO] line 8", "[INFO] line 9"}));
+    EXPECT_FALSE(Log::Contains("line 6"));
+
+    ASSERT_TRUE(Log::OpenFile(directory.Path() / Log::FILE_NAME));
+    Log::SetCapture(false);
+    EXPECT_TRUE(Log::Lines().empty());
+    Log::Info("off the copy");
+    EXPECT_FALSE(Log::Contains("off the copy"));
+    std::vector<std::string> file = FileLines();
+    ASSERT_EQ(file.size(), 1u);
+    EXPECT_NE(file[0].find("[INFO] off the copy"), std::string::npos) << "the file gets every line still";
+
+    Log::SetCapture(true);
+    Log::Info("on again");
+    EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"[INFO] on again"}));
 }
 
 TEST_F(LogTest, TheFileGetsLinesFromWhenItIsOpenedOn) {
