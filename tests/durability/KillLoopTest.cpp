@@ -64,7 +64,7 @@ Reference PlayReference() {
     options.script = SCRIPT;
     options.dataDir = data.Path().string();
     options.seed = SCRIPT_SEED;
-    SetUpGame(options);
+    SetUpGame(options, data.Path());
     auto record = [&](const std::string& step) {
         StoreRows rows;
         std::string error;
