@@ -6,8 +6,11 @@
 #include "app/GameApp.h"
 #include "app/render/ImageLibrary.h"
 #include "app/window/SdlSession.h"
+#include "tools/bot/ToolCommands.h"
 
 int main(int argc, char** argv) {
+    // before any thread starts: the tools share their plays out over forked processes
+    if (argc > 1 && IsToolCommand(argv[1])) return RunToolCommand(argc, argv);
     // Pictures, their textures and sound buffers are large blocks, often made on one thread and freed on
     // another: kept out of the heaps, they go back to the system when freed, instead of the heaps
     // growing to the largest ever held (glibc's threshold would otherwise rise with each one freed).

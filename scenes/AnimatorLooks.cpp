@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scenes/EffectLooks.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "scenes/EffectLooks.h"
 
 namespace render {
 
@@ -32,6 +33,12 @@ const engine::GameObject* ParentOf(const engine::GameObject* o) {
 int Phase(double t) { return int(std::floor(t * 60)); }
 
 }  // namespace
+
+float Look::AlphaOf(const engine::DrawItem& item) const {
+    return (ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * alpha;
+}
+
+const std::string& Look::PictureOf(const engine::Image& image) const { return sprite ? *sprite : image.ShownSprite(); }
 
 // The looks' pictures as strings, made once: a look names one without a copy.
 const std::string CASTLE_NORMAL_ID = AnimatorLooks::CASTLE_NORMAL;

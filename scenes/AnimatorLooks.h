@@ -20,6 +20,12 @@ struct Look {
     float rotation = 0;  // degrees added, counter-clockwise
     bool moving = false;  // changes by itself from frame to frame
     int phase = 0;        // where a moving look is; part of the frame's signature
+
+    // What every front-end draws of an item under this look: its fade (the groups' and the graphic's own,
+    // or the look's own in the graphic's place), its picture and its turn.
+    [[nodiscard]] float AlphaOf(const engine::DrawItem& item) const;
+    [[nodiscard]] const std::string& PictureOf(const engine::Image& image) const;
+    [[nodiscard]] float RotationOf(const engine::DrawItem& item) const { return item.rotation + rotation; }
 };
 
 class AnimatorLooks {

@@ -26,6 +26,9 @@ constexpr double RELICS_WORTH = 0.6;
 // Each re-roll short of the gold the road needs, in turns; a dead end is as good as lost.
 constexpr double SHORT_OF_GOLD = 25;
 constexpr double STUCK = 1000;
+// A perfect hit is played first when it costs at most this many turns more than the best move: a
+// perfect hit off the road wastes more than the die it gives back.
+constexpr double PERFECT_SLACK = 0.05;
 
 // The search: every candidate of the position, then the best few of them a move deeper, twice.
 constexpr int SEARCH_DEPTH = 3;
@@ -74,22 +77,27 @@ void ForNeighbours(const StagePosition& p, int index, F&& f) {
 Field Road(const StagePosition& p) {
     Field field;
     field.hand = HandPoints(p);
-    int n = p.LandCount();
     field.turns.fill(INF);
-    std::array<bool, StagePosition::MAX_LANDS> done{};
     int castle = p.CastleIndex();
     if (p.lands[size_t(castle)].taken) return field;
     field.turns[size_t(castle)] = Weight(p, castle, field.hand);
     field.points[size_t(castle)] = std::max(0, p.lands[size_t(castle)].defence);
     field.lands[size_t(castle)] = 0;
-    // at most 64 lands: a plain scan for the nearest beats a heap
-    for (;;) {
-        int u = -1;
-        for (int i = 0; i < n; ++i)
-            if (!done[size_t(i)] && field.turns[size_t(i)] < INF &&
-                (u < 0 || field.turns[size_t(i)] < field.turns[size_t(u)]))
-                u = i;
-        if (u < 0) break;
+    // a heap on the stack: a land enters it once per time its road gets shorter, four times at most
+    struct Entry {
+        double turns;
+        int land;
+        bool operator<(const Entry& o) const { return turns > o.turns; }
+    };
+    std::array<Entry, 4 * StagePosition::MAX_LANDS + 1> heap;
+    size_t size = 0;
+    heap[size++] = {field.turns[size_t(castle)], castle};
+    std::array<bool, StagePosition::MAX_LANDS> done{};
+    while (size > 0) {
+        std::pop_heap(heap.begin(), heap.begin() + long(size));
+        Entry top = heap[--size];
+        int u = top.land;
+        if (done[size_t(u)]) continue;
         done[size_t(u)] = true;
         ForNeighbours(p, u, [&](int v) {
             if (done[size_t(v)] || p.lands[size_t(v)].taken) return;
@@ -98,6 +106,8 @@ Field Road(const StagePosition& p) {
                 field.turns[size_t(v)] = t;
                 field.points[size_t(v)] = field.points[size_t(u)] + std::max(0, p.lands[size_t(v)].defence) + 1;
                 field.lands[size_t(v)] = field.lands[size_t(u)] + 1;
+                heap[size++] = {t, v};
+                std::push_heap(heap.begin(), heap.begin() + long(size));
             }
         });
     }
@@ -109,17 +119,29 @@ struct Reach {
     double turns = INF;
     int points = 0;
     int lands = 0;
+    int from = -1;
 };
 
-Reach Nearest(const StagePosition& p, const Field& field, int skip = -1) {
-    Reach best;
+// The two nearest, so that a move on the nearest still finds the next one without a new scan.
+struct Front {
+    Reach first, second;
+    [[nodiscard]] const Reach& Without(int land) const { return first.from == land ? second : first; }
+};
+
+Front Nearest(const StagePosition& p, const Field& field) {
+    Front front;
     for (int i = 0; i < p.LandCount(); ++i) {
         const StagePosition::Land& land = p.lands[size_t(i)];
-        if (i == skip || land.taken || !land.clickable) continue;
-        if (field.turns[size_t(i)] < best.turns)
-            best = {field.turns[size_t(i)], field.points[size_t(i)], field.lands[size_t(i)]};
+        if (land.taken || !land.clickable) continue;
+        Reach r{field.turns[size_t(i)], field.points[size_t(i)], field.lands[size_t(i)], i};
+        if (r.turns < front.first.turns) {
+            front.second = front.first;
+            front.first = r;
+        } else if (r.turns < front.second.turns) {
+            front.second = r;
+        }
     }
-    return best;
+    return front;
 }
 
 int KnownReadySum(const Node& node) {
@@ -389,19 +411,19 @@ bool IsPerfect(const StagePosition& p, const StageMove& move) {
 }
 
 // The value of a position a move led to, from the road drawn before the move where it still holds.
-double ChildValue(const Node& parent, const Field& field, const Played& played) {
+double ChildValue(const Node& parent, const Field& field, const Front& front, const Played& played) {
     const Node& child = played.node;
     if (child.pos.Won()) return child.pos.turns;
     if (played.redraw) {
         Field road = Road(child.pos);
-        return Value(child, Nearest(child.pos, road));
+        return Value(child, Nearest(child.pos, road).first);
     }
     // The rest of the road is as it was: the castle may have grown, and the land attacked is taken or
     // lower. Roads from the lands it opens are counted as roads through it.
     const StagePosition& before = parent.pos;
     double raised = double(child.pos.lands[size_t(child.pos.CastleIndex())].defence -
                            before.lands[size_t(before.CastleIndex())].defence);
-    Reach reach = Nearest(before, field, played.land);
+    Reach reach = front.Without(played.land);
     if (played.land >= 0) {
         size_t i = size_t(played.land);
         const StagePosition::Land& now = child.pos.lands[i];
@@ -412,7 +434,7 @@ double ChildValue(const Node& parent, const Field& field, const Played& played) 
                        field.points[i] - std::max(0, was.defence) - 1, field.lands[i] - 1};
         } else {
             int lowered = was.defence - now.defence;
-            through = {field.turns[i] - lowered / field.hand, field.points[i] - lowered, field.lands[i]};
+            through = {field.turns[i] - lowered / field.hand, field.points[i] - lowered, field.lands[i], played.land};
         }
         if (through.turns < reach.turns) reach = through;
     }
@@ -421,27 +443,31 @@ double ChildValue(const Node& parent, const Field& field, const Played& played) 
     return Value(child, reach);
 }
 
+// The indices of the `count` smallest values, smallest first (the earlier index on a tie).
+std::vector<size_t> Smallest(const std::vector<double>& values, size_t count) {
+    std::vector<size_t> order(values.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + long(count), order.end(),
+                      [&](size_t a, size_t b) { return values[a] < values[b] || (values[a] == values[b] && a < b); });
+    order.resize(count);
+    return order;
+}
+
+// The best value reachable from `node`: every candidate weighed from the road as it stands, the best
+// few of them searched further.
 double Search(const Node& node, const Field& field, int depth) {
     std::vector<StageMove> moves;
     Candidates(node, false, moves);
-    if (moves.empty()) return Value(node, Nearest(node.pos, field));
-    struct Child {
-        Played played;
-        double value;
-    };
-    std::vector<Child> children;
-    children.reserve(moves.size());
-    for (const StageMove& move : moves) {
-        Played played = Play(node, move);
-        double v = ChildValue(node, field, played);
-        children.push_back({std::move(played), v});
-    }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Child& a, const Child& b) { return a.value < b.value; });
+    Front front = Nearest(node.pos, field);
+    if (moves.empty()) return Value(node, front.first);
+    std::vector<double> values;
+    values.reserve(moves.size());
+    for (const StageMove& move : moves) values.push_back(ChildValue(node, field, front, Play(node, move)));
+    double best = *std::min_element(values.begin(), values.end());
     int beam = depth < SEARCH_DEPTH ? BEAM[size_t(depth - 1)] : 0;
-    double best = children.front().value;
-    for (int k = 0; k < beam && k < int(children.size()); ++k) {
-        const Node& next = children[size_t(k)].played.node;
+    for (size_t k : Smallest(values, size_t(beam))) {
+        Node next = Play(node, moves[k]).node;
         if (next.rerolled || next.pos.Won()) continue;
         best = std::min(best, Search(next, Road(next.pos), depth + 1));
     }
@@ -504,34 +530,24 @@ std::vector<Solver::Ranked> Solver::Rank(const StagePosition& position) {
     std::vector<StageMove> moves;
     Candidates(root, true, moves);
     Field field = Road(position);
-    struct Child {
-        Played played;
-        double value;
-        size_t order;
-    };
-    std::vector<Child> children;
-    children.reserve(moves.size());
-    for (const StageMove& move : moves) {
-        Played played = Play(root, move);
-        double v = ChildValue(root, field, played);
-        children.push_back({std::move(played), v, children.size()});
-    }
-    std::vector<size_t> byValue(children.size());
-    for (size_t k = 0; k < byValue.size(); ++k) byValue[k] = k;
-    std::stable_sort(byValue.begin(), byValue.end(),
-                     [&](size_t a, size_t b) { return children[a].value < children[b].value; });
-    for (int k = 0; k < BEAM[0] && k < int(byValue.size()); ++k) {
-        Child& child = children[byValue[size_t(k)]];
-        const Node& next = child.played.node;
+    Front front = Nearest(position, field);
+    std::vector<double> values;
+    values.reserve(moves.size());
+    for (const StageMove& move : moves) values.push_back(ChildValue(root, field, front, Play(root, move)));
+    std::vector<double> searched = values;
+    for (size_t k : Smallest(values, size_t(BEAM[0]))) {
+        Node next = Play(root, moves[k]).node;
         if (next.rerolled || next.pos.Won()) continue;
-        child.value = std::min(child.value, Search(next, Road(next.pos), 2));
+        searched[k] = std::min(values[k], Search(next, Road(next.pos), 2));
     }
-    for (size_t k = 0; k < children.size(); ++k)
-        ranked.push_back({moves[k], children[k].value - position.turns, IsPerfect(position, moves[k])});
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.perfect != b.perfect) return a.perfect;
-        return a.turnsLeft < b.turnsLeft;
-    });
+    for (size_t k = 0; k < moves.size(); ++k)
+        ranked.push_back({moves[k], searched[k] - position.turns, IsPerfect(position, moves[k])});
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.turnsLeft < b.turnsLeft; });
+    // a perfect hit comes first unless it leads away from the castle
+    double best = ranked.empty() ? 0 : ranked.front().turnsLeft;
+    std::stable_partition(ranked.begin(), ranked.end(),
+                          [&](const Ranked& r) { return r.perfect && r.turnsLeft <= best + PERFECT_SLACK; });
     return ranked;
 }
 

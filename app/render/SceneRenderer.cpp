@@ -581,9 +581,9 @@ bool SceneRenderer::FindChanges(const SDL_Rect& clip) {
 SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const Look& look) {
     Blit blit;
     const engine::Image& image = *item.image;
-    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
+    float alpha = look.AlphaOf(item);
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0) return blit;
-    const std::string& id = look.sprite ? *look.sprite : image.ShownSprite();
+    const std::string& id = look.PictureOf(image);
     SDL_FRect dst = ScaledAbout(ToSdl(view_.ToPixels(item.rect)), look.scale);
     if (image.preserveAspect && !id.empty()) {
         if (float aspect = sprites_.Aspect(id); aspect > 0) {
@@ -593,7 +593,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
     }
     int pw = int(std::lround(dst.w)), ph = int(std::lround(dst.h));
     if (pw <= 0 || ph <= 0) return blit;
-    float rotation = item.rotation + look.rotation;
+    float rotation = look.RotationOf(item);
     SDL_Rect reach = BoundsOf(dst, rotation, nullptr), output{0, 0, view_.OutputWidth(), view_.OutputHeight()};
     SpriteRaster* raster = id.empty() ? nullptr : sprites_.Get(id, pw, ph, SDL_HasIntersection(&reach, &output));
     Uint8 r = Channel(image.color.r), g = Channel(image.color.g), b = Channel(image.color.b);
@@ -657,7 +657,7 @@ SceneRenderer::Blit SceneRenderer::PlanImage(const engine::DrawItem& item, const
 SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const Look& look) {
     Blit blit;
     const engine::Text& text = *item.text;
-    float alpha = (look.ownAlpha ? engine::CanvasGroup::EffectiveAlpha(item.object) : item.alpha) * look.alpha;
+    float alpha = look.AlphaOf(item);
     if (alpha <= 0.002f || text.text.empty()) return blit;
     float unit = item.pixelScale > 0 ? item.pixelScale : 1;
     float boxWidth = item.rect.w / unit;
@@ -682,7 +682,7 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
     blit.target = dst;
     blit.blend = SDL_BLENDMODE_BLEND;
     blit.a = Channel(alpha);
-    blit.rotation = item.rotation + look.rotation;
+    blit.rotation = look.RotationOf(item);
     // turned about the box's centre, not the raster's
     blit.ownCentre = true;
     blit.centre = {box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};

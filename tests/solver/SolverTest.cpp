@@ -101,7 +101,7 @@ TEST(SolverTest, PutsAPerfectHitFirstWhenTheDiceMakeOne) {
     }
 }
 
-TEST(SolverTest, APerfectHitOnAnyOpenLandComesBeforeAnOvershootOnTheRoad) {
+TEST(SolverTest, APerfectHitComesBeforeAnOvershootOfTheSameWorth) {
     // (2, 1) has 9 and the dice cannot make 9 without overshooting; (1, 2) can be hit exactly.
     StagePosition p = Board(4, 9, {5, 5, 5, 5, 5, 5});
     TakeLand(p, 1, 1);
