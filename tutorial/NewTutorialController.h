@@ -142,6 +142,8 @@ private:
     [[nodiscard]] engine::GameObject* DieObject(std::string_view name) const;
     [[nodiscard]] engine::Vec3 FieldPosition() const;
 
+    int restingBottomPadding_ = 0; // the guide text box's own, before turns 9 and 10 add room under the text
+
     void TurnCastle();
     void TurnDiceAndGage();
     void TurnMiddleLand();
