@@ -6,9 +6,13 @@
 #include "app/GameApp.h"
 #include "app/render/ImageLibrary.h"
 #include "app/window/SdlSession.h"
+#include "platform/posix/PosixSystem.h"
+#include "scenes/AssetFiles.h"
 #include "tools/bot/ToolCommands.h"
 
 int main(int argc, char** argv) {
+    platform::PosixSystem system;
+    SetAssetFolders(system.Environment("DICESIEGE_ASSETS").value_or(""), system.ProgramFile().parent_path());
     // before any thread starts: the tools share their plays out over forked processes
     if (argc > 1 && IsToolCommand(argv[1])) return RunToolCommand(argc, argv);
     // Pictures, their textures and sound buffers are large blocks, often made on one thread and freed on

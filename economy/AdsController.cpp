@@ -91,8 +91,10 @@ void AdsController::OnVideoReady(std::string_view placement) {
 
 void AdsController::OnVideoFinished(std::string_view placement, engine::Ads::Result result) {
     if (result != engine::Ads::Result::FINISHED) {
-        engine::Log::Info(std::string("ads: the video for ") + rewardType +
-                          (result == engine::Ads::Result::SKIPPED ? " was skipped" : " failed") + "; no reward");
+        bool skipped = result == engine::Ads::Result::SKIPPED;
+        engine::Log::Info(std::string("ads: the video for ") + rewardType + (skipped ? " was skipped" : " failed") +
+                          "; no reward");
+        engine::Engine::DispatchInput([skipped] { EconomyLinks::ShowToast(skipped ? SKIPPED_TOAST : NO_VIDEO_TOAST, 1); });
         return;
     }
     engine::Services::Analytics().Log(

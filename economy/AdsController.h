@@ -26,6 +26,8 @@ public:
     static constexpr std::string_view GAME_ID_SETTING = "ads_game_id";
     static constexpr std::string_view DEFAULT_GAME_ID = "dicesiege";
     static constexpr std::string_view NO_VIDEO_TOAST = "광고를 불러오지 못했어요. 잠시 후에 다시 시도해주세요.";
+    // A video left before its end earns nothing, and the player is told so.
+    static constexpr std::string_view SKIPPED_TOAST = "광고를 끝까지 보지 않아 보상을 받지 못했어요.";
     static constexpr std::string_view AD_COMPLETE_EVENT = "AD_COMPLETE";
 
     static inline engine::Ref<AdsController> instance;

@@ -126,7 +126,10 @@ struct PanelLook {
     float headerY;
     float titleY;
 };
-constexpr PanelLook MAP_LOOK{1, 150, UIController::SHOP_TITLE_HEIGHT_IN_MAP};
+// the heart shop's panel: taller than its packs by room for the title under the ribbon and the close button
+constexpr float HEART_SHOP_HEIGHT = 520;
+// the title clear of the announcement that opens over the packs
+constexpr PanelLook MAP_LOOK{1, 160, UIController::SHOP_TITLE_HEIGHT_IN_MAP};
 constexpr PanelLook STAGE_LOOK{2, 120, UIController::SHOP_TITLE_HEIGHT};
 
 std::function<void()> OpenHeartShop() {
@@ -179,7 +182,7 @@ void BuildNoDiamondPopup(GameObject* parent, Vec3 at) {
     Picture(popup, "No Diamond Panel", "popupPanel", {0, 0, 0}, {600, 400}, Color::White(), true);
     Picture(popup, "No Diamond Icon", "spDiamond", {0, 70, 0}, {90, 90});
     BoldLabel(popup, "No Diamond Text", "다이아몬드가 부족해요", {0, -30, 0}, {540, 60}, 38, INK);
-    PressButton(popup, "No Diamond Close Button", "closeButton", {0, -120, 0}, {220, 77},
+    PressButton(popup, "No Diamond Close Button", "closeButton", {0, PanelBottomButtonY(400, 77), 0}, {220, 77},
                 [] { PopupController::ToggleNoDiamondPopup(false); });
     popup->SetActive(false);
 }
@@ -210,7 +213,7 @@ HeartShopController* BuildHeartShop(GameObject* parent, const PanelLook& look, b
     // out of view until it is opened
     GameObject* panel = PixelNode(shopObject, "Heart Shop Panel", inMap ? Vec3{0, 0, 0} : Vec3{CX, -CY, 0});
     engine::Image* board =
-        Picture(panel, "Heart Shop Board", "popupPanel", {0, 0, 0}, {720, 480}, Color::White(), true);
+        Picture(panel, "Heart Shop Board", "popupPanel", {0, 0, 0}, {720, HEART_SHOP_HEIGHT}, Color::White(), true);
 
     GameObject* header = Node(panel, "Heart Shop Header", {0, look.headerY, 0});
     header->transform.localScale = {look.unit, look.unit, 1};
@@ -225,9 +228,10 @@ HeartShopController* BuildHeartShop(GameObject* parent, const PanelLook& look, b
 
     BuildHeartPack(panel, "Small Heart Button", "smallHeartButton", -140, HeartShopController::SMALL_PACK, shopRef);
     BuildHeartPack(panel, "Large Heart Button", "largeHeartButton", 140, HeartShopController::LARGE_PACK, shopRef);
-    PressButton(panel, "Heart Shop Close Button", "closeButton", {0, -180, 0}, {180, 63}, [shopRef] {
-        if (HeartShopController* s = shopRef.Get()) s->ToggleHeartShopCanvas(false);
-    });
+    PressButton(panel, "Heart Shop Close Button", "closeButton", {0, PanelBottomButtonY(HEART_SHOP_HEIGHT, 63), 0},
+                {180, 63}, [shopRef] {
+                    if (HeartShopController* s = shopRef.Get()) s->ToggleHeartShopCanvas(false);
+                });
     if (inMap) BuildNoDiamondPopup(shopObject, {0, 0, 0});
 
     shop->heartShopCanvas.image = engine::RefOf(board);
@@ -242,7 +246,8 @@ GameObject* BuildNoHeartPanel(GameObject* parent, const PanelLook& look, bool in
     GameObject* canvas = Node(parent, std::string(UIController::OBJECT_NAME::NO_HEART_CANVAS),
                               inMap ? Vec3{0, UIController::NO_HEART_HIDDEN_Y_IN_MAP, 0} : Vec3{0, 0, 0});
     GameObject* panel = PixelNode(canvas, "No Heart Panel", inMap ? Vec3{0, 0, 0} : Vec3{CX, -CY, 0});
-    Picture(panel, "No Heart Board", "popupPanel", {0, 0, 0}, {570, 380}, Color::White(), true);
+    constexpr float BOARD_HEIGHT = 420;
+    Picture(panel, "No Heart Board", "popupPanel", {0, 0, 0}, {570, BOARD_HEIGHT}, Color::White(), true);
     BoldLabel(panel, "No Heart Title", "하트가 모두 떨어졌어요", {0, 118, 0}, {500, 50}, 34, INK);
     Picture(panel, "No Heart Icon", std::string(SPRITE_HEART_EMPTY), {-170, 36, 0}, {84, 84});
     Label(panel, "No Heart Timer Label", "다음 하트까지", {40, 62, 0}, {300, 36}, 24, SOFT_INK);
@@ -258,9 +263,10 @@ GameObject* BuildNoHeartPanel(GameObject* parent, const PanelLook& look, bool in
     engine::Button* toShop =
         PressButton(panel, "No Heart Shop Button", "buyButton", {142, -62, 0}, {220, 68}, OpenHeartShop());
     BoldLabel(toShop->gameObject, "No Heart Shop Label", "하트 상점", {0, 2, 0}, {200, 50}, 28, Color::White());
-    PressButton(panel, "No Heart Close Button", "closeButton", {0, -142, 0}, {150, 52}, [hud] {
-        if (UIController* h = hud.Get()) h->ToggleNoHeartCanvas(false);
-    });
+    PressButton(panel, "No Heart Close Button", "closeButton", {0, PanelBottomButtonY(BOARD_HEIGHT, 52), 0}, {150, 52},
+                [hud] {
+                    if (UIController* h = hud.Get()) h->ToggleNoHeartCanvas(false);
+                });
     return canvas;
 }
 
@@ -272,7 +278,8 @@ void BuildItemShop(GameObject* parent) {
     engine::Button* background = PressButton(shopObject, "Item Shop Background", "dim", {CX, CY, 0}, {W, H});
     engine::Image* dim = background->gameObject->GetComponent<engine::Image>();
     dim->color = DIM;
-    Picture(shopObject, "Item Shop Board", "popupPanel", {CX, CY, 0}, {840, 560}, Color::White(), true);
+    constexpr float BOARD_HEIGHT = 620;
+    Picture(shopObject, "Item Shop Board", "popupPanel", {CX, CY, 0}, {840, BOARD_HEIGHT}, Color::White(), true);
     engine::Text* title = BoldLabel(shopObject, "Item Shop Title", "", {CX, CY + 196, 0}, {500, 56}, 40, INK);
     engine::Text* description = Label(shopObject, "Item Shop Description", "", {CX, CY + 108, 0}, {760, 100}, 24, INK);
 
@@ -303,8 +310,8 @@ void BuildItemShop(GameObject* parent) {
         buttons[i] = buy;
         ++i;
     }
-    engine::Button* close =
-        PressButton(shopObject, "Item Shop Close Button", "closeButton", {CX, CY - 218, 0}, {170, 60});
+    engine::Button* close = PressButton(shopObject, "Item Shop Close Button", "closeButton",
+                                        {CX, CY + PanelBottomButtonY(BOARD_HEIGHT, 60), 0}, {170, 60});
 
     auto* shop = shopObject->AddComponent<ItemShopController>();
     shop->itemShopCanvas.image = engine::RefOf(dim);
@@ -412,14 +419,16 @@ void AddHomeHud(GameObject* canvas) {
                 "주사위를 골라 합만큼 땅을 공격하세요.\n방어력과 똑같으면 딱뎀! 마왕성을 점령하면 승리!"}}) {
         GameObject* panel = ScreenCanvas(e.panel, 90);
         Picture(panel, std::string(e.panel) + " Dim", "dim", {CX, CY, 0}, {W, H}, DIM, true);
-        Picture(panel, std::string(e.panel) + " Board", "popupPanel", {CX, CY, 0}, {720, 480}, Color::White(), true);
+        constexpr float BOARD_HEIGHT = 480;
+        Picture(panel, std::string(e.panel) + " Board", "popupPanel", {CX, CY, 0}, {720, BOARD_HEIGHT}, Color::White(),
+                true);
         BoldLabel(panel, std::string(e.panel) + " Title", e.title, {CX, CY + 150, 0}, {500, 60}, 42, INK);
         engine::Text* body =
             Label(panel, std::string(e.panel) + " Text", e.text, {CX, CY + 10, 0}, {640, 180}, 27, INK);
         body->lineSpacing = 1.3f;
         engine::Ref<GameObject> panelRef = panel->Handle();
-        PressButton(panel, std::string(e.panel) + " Close Button", "closeButton", {CX, CY - 170, 0}, {200, 70},
-                    [panelRef] {
+        PressButton(panel, std::string(e.panel) + " Close Button", "closeButton",
+                    {CX, CY + PanelBottomButtonY(BOARD_HEIGHT, 70), 0}, {200, 70}, [panelRef] {
                         if (GameObject* p = panelRef.Get()) p->SetActive(false);
                     });
         panel->SetActive(false);

@@ -412,8 +412,10 @@ void BuildLevel() {
     });
     GameObject* pauseCanvas = ScreenCanvas("Pause Canvas", 100);
     Picture(pauseCanvas, "Pause Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
-    Picture(pauseCanvas, "Pause Panel", "popupPanel", {W / 2, H / 2, 0}, {640, 660});
-    Label(pauseCanvas, "Pause Title", "일시정지", {W / 2, H / 2 + 250, 0}, {400, 70}, 48, INK);
+    constexpr Vec2 PAUSE_PANEL{640, 660};
+    Picture(pauseCanvas, "Pause Panel", "popupPanel", {W / 2, H / 2, 0}, PAUSE_PANEL);
+    Label(pauseCanvas, "Pause Title", "일시정지", {W / 2, H / 2 + PanelTitleY(PAUSE_PANEL.y, 48), 0}, {400, 70}, 48,
+          INK);
     engine::Text* stageText = Label(pauseCanvas, "Stage Text", "Stage", {W / 2, H / 2 + 188, 0}, {400, 50}, 36, INK);
     auto pauseButton = [&](const char* name, const char* sprite, float y, std::function<void()> onClick) {
         PressButton(pauseCanvas, name, sprite, {W / 2, H / 2 + y, 0}, {360, 84}, std::move(onClick));
@@ -430,7 +432,8 @@ void BuildLevel() {
     pauseButton("Home Button", "homeButton", -200, [loaderRef] {
         if (LevelLoader* l = loaderRef.Get()) l->LoadHomeScene();
     });
-    PressButton(pauseCanvas, "Settings Button", "settingsButtonImage", {W / 2 + 250, H / 2 + 250, 0}, {80, 80},
+    PressButton(pauseCanvas, "Settings Button", "settingsButtonImage",
+                Vec3{W / 2, H / 2, 0} + PanelCornerButtonAt(PAUSE_PANEL, {80, 80}), {80, 80},
                 soundkit::AddSettingsPanel());
     pause->PauseCanvas = pauseCanvas->Handle();
     pause->stageText = stageText->gameObject->Handle();
@@ -442,8 +445,8 @@ void BuildLevel() {
     Picture(noDiamond, "No Diamond Dim", "dim", {W / 2, H / 2, 0}, {W, H}, DIM, true);
     Picture(noDiamond, "No Diamond Panel", "popupPanel", {W / 2, H / 2, 0}, {600, 320});
     Label(noDiamond, "No Diamond Text", "다이아몬드가 부족해요", {W / 2, H / 2 + 50, 0}, {540, 80}, 38, INK);
-    PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 - 80, 0}, {240, 84},
-                [] { PopupController::ToggleNoDiamondPopup(false); });
+    PressButton(noDiamond, "No Diamond Close Button", "closeButton", {W / 2, H / 2 + PanelBottomButtonY(320, 84), 0},
+                {240, 84}, [] { PopupController::ToggleNoDiamondPopup(false); });
     noDiamond->SetActive(false);
 
     BuildStageItems({landTemplate, boardArea, board, rightArea});

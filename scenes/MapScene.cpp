@@ -218,8 +218,10 @@ StartController* BuildStartScreen(MapController* map) {
     // child 1: the body, with a fade group of its own
     GameObject* body = Node(panel, "Start Body", {W / 2, H / 2, 0});
     FadeGroup(body);
-    Picture(body, "Start Panel", "popupPanel", {0, 0, 0}, {820, 680});
-    engine::Text* title = BoldLabel(body, "Stage Title", "Stage 1", {0, 256, 0}, {600, 80}, 60, INK);
+    constexpr Vec2 PANEL{820, 740};
+    Picture(body, "Start Panel", "popupPanel", {0, 0, 0}, PANEL);
+    engine::Text* title =
+        BoldLabel(body, "Stage Title", "Stage 1", {0, PanelTitleY(PANEL.y, 60), 0}, {600, 80}, 60, INK);
 
     GameObject* stars = Node(body, "Stage Stars", {0, 172, 0}, {300, 90});
     for (int i = 0; i < 3; ++i)
@@ -264,10 +266,11 @@ StartController* BuildStartScreen(MapController* map) {
         });
 
     engine::Ref<MapController> mapRef = engine::RefOf(map);
-    PressButton(body, "Start Button", "startButtonImage", {0, -262, 0}, {300, 100}, [mapRef] {
-        if (MapController* m = mapRef.Get()) m->OnClickMap();
-    });
-    PressButton(body, "Start Close Button", "closeButton", {320, 286, 0}, {132, 46}, hide);
+    PressButton(body, "Start Button", "startButtonImage", {0, PanelBottomButtonY(PANEL.y, 100), 0}, {300, 100},
+                [mapRef] {
+                    if (MapController* m = mapRef.Get()) m->OnClickMap();
+                });
+    PressButton(body, "Start Close Button", "closeButton", PanelCornerButtonAt(PANEL, {132, 46}), {132, 46}, hide);
 
     // until a saved choice shows itself, the carousel shows the default dice
     for (size_t i = 1; i < displays.size(); ++i) displays[i].Get()->SetActive(false);

@@ -101,14 +101,15 @@ void BuildStageResults(const StageResultsParts& parts) {
 
     engine::Ref<LevelLoader> loader = engine::RefOf(parts.loader);
     GameObject* buttons = Node(panel, "Result Buttons", {0, -235, 0});
-    engine::Button* map = PressButton(buttons, "Result Map Button", "mapButton", {-200, 0, 0}, {330, 78}, [loader] {
-        if (LevelLoader* l = loader.Get()) l->LoadMapScene();
-    });
-    engine::Button* next =
-        PressButton(buttons, "Next Level Button", "nextLevelButton", {200, 0, 0}, {330, 78}, [loader] {
-            if (LevelLoader* l = loader.Get()) l->OnClickLoadNextLevel();
+    // the two buttons of the results are of one rank: one face, one caption style, the icon on the outer side
+    engine::Button* map =
+        CaptionedButton(buttons, "Result Map Button", "resultMapButton", {-200, 0, 0}, {330, 78}, "지도", 22, [loader] {
+            if (LevelLoader* l = loader.Get()) l->LoadMapScene();
         });
-    Label(next->gameObject, "Next Level Caption", "다음 스테이지", {-22, 3, 0}, {240, 44}, 30)->bold = true;
+    engine::Button* next = CaptionedButton(buttons, "Next Level Button", "nextLevelButton", {200, 0, 0}, {330, 78},
+                                           "다음 스테이지", -22, [loader] {
+                                               if (LevelLoader* l = loader.Get()) l->OnClickLoadNextLevel();
+                                           });
     engine::Animator* mapPlayer = Played(map->gameObject);
     engine::Animator* nextPlayer = Played(next->gameObject);
 

@@ -56,6 +56,39 @@ engine::Button* PressButton(GameObject* parent, const std::string& name, const s
     return button;
 }
 
+namespace {
+// The popup panel's art in parts of its size: the dashed frame's line (its outer side) from each edge, and the
+// ribbon's lower edge from the top.
+constexpr float FRAME_SIDE = 24.0f / 600, FRAME_TOP = 24.0f / 400, FRAME_BOTTOM = 32.0f / 400;
+constexpr float RIBBON_BOTTOM = 32.0f / 400;
+constexpr float BREATHING = 12;           // between the frame or the ribbon and what sits by it
+constexpr float CAPTION_SIZE = 32;        // a large button's caption
+constexpr float INK_ABOVE_MIDDLE = 0.45f; // a line's letters reach this far above its middle, in font sizes
+} // namespace
+
+engine::Button* CaptionedButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                                Vec3 localPosition, Vec2 size, const std::string& caption, float captionX,
+                                std::function<void()> onClick) {
+    engine::Button* button = PressButton(parent, name, sprite, localPosition, size, std::move(onClick));
+    // a little above the middle: the button's face sits above its shadow
+    BoldLabel(button->gameObject, name + " Caption", caption, {captionX, 3, 0}, {size.x - 2 * std::abs(captionX), 48},
+              int(CAPTION_SIZE), Color::White());
+    return button;
+}
+
+float PanelBottomButtonY(float panelHeight, float buttonHeight) {
+    return -panelHeight / 2 + panelHeight * FRAME_BOTTOM + BREATHING + buttonHeight / 2;
+}
+
+float PanelTitleY(float panelHeight, int fontSize) {
+    return panelHeight / 2 - panelHeight * RIBBON_BOTTOM - BREATHING - INK_ABOVE_MIDDLE * float(fontSize);
+}
+
+Vec3 PanelCornerButtonAt(Vec2 panelSize, Vec2 buttonSize) {
+    return {panelSize.x / 2 - panelSize.x * FRAME_SIDE - BREATHING - buttonSize.x / 2,
+            panelSize.y / 2 - panelSize.y * FRAME_TOP - BREATHING - buttonSize.y / 2, 0};
+}
+
 engine::CanvasGroup* FadeGroup(GameObject* object, float alpha, bool interactable, bool blocks) {
     auto* g = object->AddComponent<engine::CanvasGroup>();
     g->alpha = alpha;

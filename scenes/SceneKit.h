@@ -37,6 +37,20 @@ engine::Text* BoldLabel(GameObject* parent, const std::string& name, const std::
 // A picture that is a button; the listener may be empty and added later.
 engine::Button* PressButton(GameObject* parent, const std::string& name, const std::string& sprite, Vec3 localPosition,
                             Vec2 size, std::function<void()> onClick = nullptr);
+// A large button whose caption is written over its picture: bold and white, the same on every such button
+// of a screen; captionX moves it off the picture's icon.
+engine::Button* CaptionedButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                                Vec3 localPosition, Vec2 size, const std::string& caption, float captionX,
+                                std::function<void()> onClick = nullptr);
+
+// The popup panel's art ("popupPanel") draws a dashed frame inside its edge and a ribbon on its top edge.
+// From the panel's middle, for a panel of that height: a button of that height resting on the frame's bottom,
+// a title of that font size hanging under the ribbon, each with room to breathe.
+[[nodiscard]] float PanelBottomButtonY(float panelHeight, float buttonHeight);
+[[nodiscard]] float PanelTitleY(float panelHeight, int fontSize);
+// A small button in the panel's top right corner, inside the frame.
+[[nodiscard]] Vec3 PanelCornerButtonAt(Vec2 panelSize, Vec2 buttonSize);
+
 // A fade group on the object.
 engine::CanvasGroup* FadeGroup(GameObject* object, float alpha = 1, bool interactable = true, bool blocks = true);
 // A nested drawing layer on the object.

@@ -43,8 +43,10 @@ std::function<void()> AddSettingsPanel() {
 
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
     Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
-    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, 520});
-    Label(canvas, "Settings Title", "설정", {CX, CY + 180, 0}, {400, 70}, 48, INK)->bold = true;
+    constexpr float PANEL_HEIGHT = 560;
+    Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, PANEL_HEIGHT});
+    Label(canvas, "Settings Title", "설정", {CX, CY + PanelTitleY(PANEL_HEIGHT, 48), 0}, {400, 70}, 48, INK)->bold =
+        true;
 
     auto* controller = Node(nullptr, "Music Controller")->AddComponent<MusicController>();
     controller->playingMusicIcon = "playingMusicIcon";
@@ -63,9 +65,10 @@ std::function<void()> AddSettingsPanel() {
         row("Effect Button", "Effect Text", "playingSoundIcon", -60);
 
     engine::Ref<GameObject> panel = canvas->Handle();
-    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY - 175, 0}, {240, 84}, [panel] {
-        if (GameObject* p = panel.Get()) p->SetActive(false);
-    });
+    PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY + PanelBottomButtonY(PANEL_HEIGHT, 84), 0},
+                {240, 84}, [panel] {
+                    if (GameObject* p = panel.Get()) p->SetActive(false);
+                });
     canvas->SetActive(false);
     return [panel] {
         if (GameObject* p = panel.Get()) p->SetActive(true);

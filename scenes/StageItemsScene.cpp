@@ -183,9 +183,11 @@ void BuildItemBar(GameObject* rightArea, ItemController* items) {
     title->bold = true;
     engine::Text* description = Label(panel, "Item Guide Description", "", {84, 2, 0}, {500, 88}, 24, INK);
     description->lineSpacing = 1.15f;
-    Label(panel, "Item Guide Hint", "빛나는 땅을 누르세요 (마왕성 제외)", {0, -80, 0}, {340, 40}, 22,
+    // the hint and the close button share the bottom row, inside the dashed frame
+    constexpr float BOTTOM_ROW = -62;
+    Label(panel, "Item Guide Hint", "빛나는 땅을 누르세요 (마왕성 제외)", {0, BOTTOM_ROW, 0}, {340, 40}, 22,
           Color::Rgba(138, 90, 43));
-    PressButton(panel, "Item Guide Close Button", "closeButton", {246, -80, 0}, {160, 54}, [ref] {
+    PressButton(panel, "Item Guide Close Button", "closeButton", {262, BOTTOM_ROW, 0}, {140, 48}, [ref] {
         if (ItemController* c = ref.Get()) c->CloseItemGuide();
     });
     guide->SetActive(false);

@@ -680,6 +680,9 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
 
     blit.texture = raster->texture;
     blit.target = dst;
+    blit.ink = {dst.x + float(raster->ink.x) * w / float(raster->width),
+                dst.y + float(raster->ink.y) * h / float(raster->height),
+                float(raster->ink.w) * w / float(raster->width), float(raster->ink.h) * h / float(raster->height)};
     blit.blend = SDL_BLENDMODE_BLEND;
     blit.a = Channel(alpha);
     blit.rotation = look.RotationOf(item);
@@ -688,6 +691,24 @@ SceneRenderer::Blit SceneRenderer::PlanText(const engine::DrawItem& item, const 
     blit.centre = {box.x + box.w / 2 - dst.x, box.y + box.h / 2 - dst.y};
     blit.bounds = BoundsOf(dst, blit.rotation, &blit.centre);
     return blit;
+}
+
+std::vector<SceneRenderer::Placement> SceneRenderer::Placements() const {
+    std::vector<Placement> out;
+    out.reserve(blits_.size());
+    for (size_t i = 0; i < blits_.size() && i < items_.size(); ++i) {
+        const Blit& blit = blits_[i];
+        Placement p{&items_[i], {}, {}};
+        if (items_[i].richText) {
+            // painted letter by letter inside its rectangle
+            if (items_[i].alpha > 0.002f) p.box = p.ink = ToSdl(view_.ToPixels(items_[i].rect));
+        } else if (blit.texture || blit.runs) {
+            p.box = blit.target;
+            p.ink = items_[i].text ? blit.ink : blit.target;
+        }
+        out.push_back(p);
+    }
+    return out;
 }
 
 }  // namespace render

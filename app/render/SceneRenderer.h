@@ -54,6 +54,15 @@ public:
     [[nodiscard]] const std::vector<SDL_Rect>& Changed() const { return changed_; }
     [[nodiscard]] bool DrewWhole() const { return fullFrame_; }
 
+    // Where the last frame drawn put one of its items, in output pixels (y down).
+    struct Placement {
+        const engine::DrawItem* item = nullptr;
+        SDL_FRect box{}; // the picture, or the text's lines; empty when it drew nothing
+        SDL_FRect ink{}; // a text's letters alone; the box for anything else
+    };
+    // The last frame drawn, back to front; good until the next Prepare.
+    [[nodiscard]] std::vector<Placement> Placements() const;
+
     [[nodiscard]] TextCache& Texts() { return texts_; }
     [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
 
@@ -75,6 +84,7 @@ private:
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         Uint8 r = 255, g = 255, b = 255, a = 255;
         SDL_Rect bounds{}; // the output pixels it can touch
+        SDL_FRect ink{};   // a text's letters, unturned
     };
     [[nodiscard]] Blit PlanImage(const engine::DrawItem& item, const Look& look);
     [[nodiscard]] Blit PlanText(const engine::DrawItem& item, const Look& look);

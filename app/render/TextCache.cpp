@@ -13,6 +13,26 @@ namespace {
 
 std::atomic<long long> rasterisations{0};
 
+// The box of the pixels a text raster (ARGB) draws more than faintly: the line's leading left out.
+SDL_Rect InkOf(SDL_Surface* canvas) {
+    constexpr Uint32 FAINT = 0x40;
+    int left = canvas->w, right = -1, top = canvas->h, bottom = -1;
+    SDL_LockSurface(canvas);
+    for (int y = 0; y < canvas->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch);
+        for (int x = 0; x < canvas->w; ++x) {
+            if ((row[x] >> 24) < FAINT) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    SDL_UnlockSurface(canvas);
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 constexpr float SCALE_TOLERANCE = 0.06f;      // a raster this close in size is drawn scaled instead
 constexpr unsigned long long KEEP_FRAMES = 300;  // drawn frames an unused raster survives
 constexpr size_t BYTE_BUDGET = 16u << 20;
@@ -160,7 +180,10 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
     if (!font) return out;
 
     std::vector<std::string> lines;
-    int maxWidth = boxWidth > 0 ? int(std::floor(boxWidth * scale + 0.5f)) : 0;
+    // the box in the font's own pixels: a size rounded up to a whole pixel widens the letters, and a line
+    // fitted to its box at one scale must not wrap at another
+    float fontScale = float(pixelSize) / float(std::max(1, text.fontSize));
+    int maxWidth = boxWidth > 0 ? int(std::floor(boxWidth * std::max(scale, fontScale) + 0.5f)) : 0;
     size_t start = 0;
     while (start <= text.text.size()) {
         size_t end = text.text.find('\n', start);
@@ -194,6 +217,7 @@ TextRaster TextCache::Rasterise(const engine::Text& text, float boxWidth, float 
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(s, nullptr, canvas, &at);
         }
+        out.ink = InkOf(canvas);
         out.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
         if (out.texture) {
             SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);

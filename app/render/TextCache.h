@@ -20,6 +20,7 @@ struct TextRaster {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels
     float scale = 1;            // output pixels per text unit it was laid out for
+    SDL_Rect ink{};             // the pixels its letters cover, inside width × height
     unsigned long long lastUse = 0;
 };
 

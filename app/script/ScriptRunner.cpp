@@ -606,10 +606,14 @@ bool ScriptRunner::Execute(const Line& line) {
         if (what == "save") return Check(line, ReadSave(a[2]), a[3], a[4]);
         if (what == "scene") return Check(line, engine::SceneManager::Get().ActiveSceneName(), a[2], a[3]);
         if (what == "log" || what == "event") {
-            std::vector<std::string> lines =
-                what == "log" ? engine::Log::Lines() : engine::Services::Analytics().Lines();
-            bool found = std::any_of(lines.begin(), lines.end(),
-                                     [&](const std::string& l) { return l.find(a[3]) != std::string::npos; });
+            bool found;
+            if (what == "log") {
+                found = engine::Log::Contains(a[3]); // without a copy of what may be megabytes of lines
+            } else {
+                std::vector<std::string> lines = engine::Services::Analytics().Lines();
+                found = std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(a[3]) != std::string::npos; });
+            }
             bool held = (a[2] == "contains") == found;
             if (held) ++passed_;
             else {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -38,12 +37,16 @@ LogState& State() {
     return *state;
 }
 
+// From the calendar of the standard library: gmtime_r is not everywhere, and gmtime is not safe on threads.
 std::string UtcNow() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    using namespace std::chrono;
+    sys_seconds now = floor<seconds>(system_clock::now());
+    sys_days day = floor<days>(now);
+    year_month_day date{day};
+    long long second = (now - day).count();
     char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02lld:%02lld:%02lld", int(date.year()),
+                  unsigned(date.month()), unsigned(date.day()), second / 3600, second / 60 % 60, second % 60);
     return buffer;
 }
 

@@ -13,6 +13,7 @@ public:
     int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
     void SyncDirectory(const std::filesystem::path& directory) override {}
     [[nodiscard]] std::optional<std::string> Environment(std::string_view name) const override { return {}; }
+    [[nodiscard]] std::filesystem::path ProgramFile() const override { return {}; }
 };
 
 } // namespace engine

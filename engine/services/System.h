@@ -31,6 +31,8 @@ public:
     virtual void SyncDirectory(const std::filesystem::path& directory) = 0;
     // The value of an environment variable; nothing when it is unset, empty or there is no environment.
     [[nodiscard]] virtual std::optional<std::string> Environment(std::string_view name) const = 0;
+    // The running program's own file; empty where the system does not say.
+    [[nodiscard]] virtual std::filesystem::path ProgramFile() const = 0;
 };
 
 } // namespace engine

@@ -79,4 +79,10 @@ std::optional<std::string> PosixSystem::Environment(std::string_view name) const
     return std::string(value);
 }
 
+std::filesystem::path PosixSystem::ProgramFile() const {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
 } // namespace platform

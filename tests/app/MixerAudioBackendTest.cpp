@@ -15,6 +15,7 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
+#include "tests/ThreadWatchdog.h"
 #include "tests/app/AppTestKit.h"
 
 namespace {
@@ -159,11 +160,13 @@ TEST_F(MixerAudioBackendTest, MusicStartedAgainComesInFromTheBeginningBesideItsF
     int second = mixer->Play("mainBGM", true, 1);
     EXPECT_TRUE(mixer->IsPlaying(second));
     EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
-    // a third, while two are heard, takes the place of the one going
+    // a third, while two are heard, takes the place of the quieter one going: the second is heard once its
+    // stream has begun, and the check comes before a slow machine has let the first fade out as well
+    mixer->WaitForClips();
     Listen();
     mixer->Play("gameBGM", true, 1);
-    mixer->WaitForClips();
     EXPECT_EQ(mixer->MusicFades(), (std::vector<Fade>{Fade::Out, Fade::In}));
+    mixer->WaitForClips();
 }
 
 TEST_F(MixerAudioBackendTest, AClipWithoutAFileIsSilentAndLoggedOnce) {
@@ -315,6 +318,35 @@ TEST_F(MixerAudioBackendTest, DamagedMusicIsSilentAndLoggedOnce) {
 }
 
 // The game's own clips, at the mixer's rate and at others.
+// The mixer on the sound device's thread, the clips' worker and the device's opener, stopped, started again
+// and destroyed round after round while they mix, decode and open: nothing hangs.
+TEST_F(MixerAudioBackendTest, StoppedStartedAgainAndDestroyedWhileItMixesNeverHangs) {
+    testkit::ThreadWatchdog watchdog;
+    for (int round = 0; round < 20; ++round) {
+        watchdog.Step("round " + std::to_string(round));
+        if (round % 4 == 3) {
+            // destroyed while the device is still opening on its thread
+            auto opening = audio::MixerAudioBackend::Create(sounds.Path());
+            opening->Play("mainBGM", true, 1);
+            opening->OpenInBackground();
+            continue;
+        }
+        // the short clips are still being decoded
+        auto mixer = audio::MixerAudioBackend::Open(sounds.Path());
+        ASSERT_TRUE(mixer) << "the dummy audio driver opens";
+        int music = mixer->Play(round % 2 ? "gameBGM" : "mainBGM", true, 1);
+        int effect = mixer->Play("getLand", false, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 5 * 10));
+        mixer->Stop(effect);
+        mixer->Stop(music);
+        mixer->Poll();
+        mixer->Play("mainBGM", true, 1);
+        mixer->Play("clickDice", false, 1);
+        if (round % 3 == 0) mixer->WaitForClips();
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 7 * 10));
+    }
+}
+
 TEST(ClipDecoderTest, DecodesTheGameClipsAtAnyRateKeepingTheirLength) {
     const std::filesystem::path clip = std::filesystem::path(DICESIEGE_ASSET_DIR) / "sounds" / "clickDice.ogg";
     audio::Clip reference;

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "scenes/SceneKit.h"
 #include "tests/TestWorld.h"
+#include "tests/ThreadWatchdog.h"
 #include "tests/app/AppTestKit.h"
 
 // Run by scripts/test.sh --tsan: a missing ordering between the worker and the main thread fails there.
@@ -186,6 +189,34 @@ TEST(RasterWorkerTest, DestroyedAtAnyPointFreesWhatItHolds) {
         } else if (until == Until::AllFinished) {
             worker.WaitIdle();
         }
+    }
+}
+
+// The worker stopped (destroyed) at any moment of a picture drawn in bands, waited for, and started again by
+// new pictures, round after round on real threads: nothing hangs, and a picture waited for comes back once.
+TEST(RasterWorkerLifecycleTest, DestroyedWaitedForAndStartedAgainWhileAPictureIsDrawnNeverHangs) {
+    window::SdlSession session{0};
+    testkit::ThreadWatchdog watchdog;
+    uint64_t ticket = 0;
+    for (int round = 0; round < 40; ++round) {
+        watchdog.Step("round " + std::to_string(round));
+        render::RasterWorker worker;
+        // many bands, so that the stop most often comes between two of them
+        worker.SubmitRuns(++ticket, HALVES, 800, 2400);
+        worker.Submit(++ticket, HALVES, 80, 40);
+        if (round % 2 == 1) {
+            worker.WaitIdle();
+            std::vector<render::RasterWorker::Result> results = worker.TakeFinished();
+            ASSERT_EQ(results.size(), 2u);
+            EXPECT_EQ(results[0].ticket, ticket - 1);
+            EXPECT_TRUE(results[0].runs) << results[0].error;
+            EXPECT_EQ(results[1].ticket, ticket);
+            ASSERT_TRUE(results[1].surface) << results[1].error;
+            SDL_FreeSurface(results[1].surface);
+            // the idle worker takes new work
+            worker.SubmitRuns(++ticket, HALVES, 800, 2400);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 5));
     }
 }
 

@@ -129,16 +129,24 @@ TEST_F(AdsControllerTest, AFinishedVideoGrantsItsReward) {
     EXPECT_TRUE(toasts.empty());
 }
 
-TEST_F(AdsControllerTest, ASkippedOrFailedVideoGrantsNothing) {
-    for (bool (engine::FakeAds::*end)() : {&engine::FakeAds::Skip, &engine::FakeAds::Fail}) {
+TEST_F(AdsControllerTest, ASkippedOrFailedVideoGrantsNothingAndTheToastSaysSo) {
+    const struct {
+        bool (engine::FakeAds::*end)();
+        std::string_view toast;
+    } cases[] = {{&engine::FakeAds::Skip, AdsController::SKIPPED_TOAST},
+                 {&engine::FakeAds::Fail, AdsController::NO_VIDEO_TOAST}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.toast));
+        toasts.clear();
         Ads().SetReady(true);
         ChooseStageThreeOnTheMap();
         TheAds()->PlayAds(Reward::LOAD_CLICKED_MAP);
-        (Ads().*end)();
+        (Ads().*c.end)();
         Seconds(0.5f);
         EXPECT_EQ(Scene(), "Map System");
         EXPECT_EQ(Hearts(), 0);
         EXPECT_FALSE(EventLogged("AD_COMPLETE"));
+        EXPECT_EQ(toasts, std::vector<std::string>{std::string(c.toast) + "/1"});
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,15 +64,28 @@ TEST_F(LogTest, TheCopyKeepsTheNewestLinesWithinItsBoundAndNoneWhileOff) {
     EXPECT_EQ(Log::Lines(), (std::vector<std::string>{"[INFO] on again"}));
 }
 
-TEST_F(LogTest, TheFileGetsLinesFromWhenItIsOpenedOn) {
+// The UTC time as the system's calendar has it, to the second.
+std::string UtcStamp(std::time_t at) {
+    std::tm parts{};
+    gmtime_r(&at, &parts);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &parts);
+    return buffer;
+}
+
+TEST_F(LogTest, TheFileGetsLinesFromWhenItIsOpenedOnEachStampedWithTheUtcTime) {
     Log::Info("before the data directory is known");
     ASSERT_TRUE(Log::OpenFile(directory.Path() / Log::FILE_NAME));
+    std::time_t before = std::time(nullptr);
     Log::Info("heart updated");
+    std::time_t after = std::time(nullptr);
     Log::CloseFile();
     Log::Info("after closing");
     auto lines = FileLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].ends_with(" [INFO] heart updated")) << lines[0];
+    std::string stamp = lines[0].substr(0, lines[0].find(" [INFO]"));
+    EXPECT_TRUE(stamp == UtcStamp(before) || stamp == UtcStamp(after)) << stamp << " at " << UtcStamp(before);
     EXPECT_EQ(Log::Lines().size(), 3u);
 }
 

@@ -75,5 +75,12 @@ TEST(PosixSystemTest, TheEnvironmentOverridesOnlyWithAValue) {
     EXPECT_EQ(engine::StandardSystem().Environment("HOME"), std::nullopt) << "no environment without a platform";
 }
 
+TEST(PosixSystemTest, TheProgramFileIsTheRunningProgram) {
+    std::filesystem::path program = PosixSystem().ProgramFile();
+    EXPECT_TRUE(program.is_absolute()) << program;
+    EXPECT_EQ(program.filename(), "dicesiege_tests");
+    EXPECT_TRUE(engine::StandardSystem().ProgramFile().empty());
+}
+
 } // namespace
 } // namespace platform
