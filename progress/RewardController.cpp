@@ -112,9 +112,11 @@ int32_t RewardController::GetRewardTargetTimeStamp() {
     return rewardTargetTimeStamp;
 }
 
+bool RewardController::DueLocked() { return isPossibleReward == 0 && Utils::GetTimeStamp() >= rewardTargetTimeStamp; }
+
 bool RewardController::OpenIfDue() {
     std::lock_guard lock(mutex);
-    if (isPossibleReward == 0 && Utils::GetTimeStamp() >= rewardTargetTimeStamp) isPossibleReward = 1;
+    if (DueLocked()) isPossibleReward = 1;
     return isPossibleReward == 1;
 }
 
@@ -141,7 +143,7 @@ void RewardController::Tick() {
     engine::WorkerTimer* self = nullptr;
     {
         std::lock_guard lock(mutex);
-        if (isPossibleReward == 0 && Utils::GetTimeStamp() >= rewardTargetTimeStamp) {
+        if (DueLocked()) {
             isPossibleReward = 1;
             self = timer.get();
         }

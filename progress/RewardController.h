@@ -68,7 +68,10 @@ public:
 private:
     static void LoadReward();
     static void Tick();
-    // Opens a closed box whose target is reached; whether the box is open.
+    // A closed box whose target is reached, to be opened: by a tick, or by the box when it is made or resumed.
+    // Under the lock.
+    static bool DueLocked();
+    // Opens a closed box that is due; whether the box is open.
     static bool OpenIfDue();
     void RefreshBox();
 
