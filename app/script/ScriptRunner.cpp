@@ -320,8 +320,9 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
         for (GameObject* o : world.FindAllByName("Block(Clone)", true)) {
             std::string x, y;
             for (auto& c : o->Components()) {
-                c->ScriptProperty("posX", x);
-                c->ScriptProperty("posY", y);
+                // a component without the property leaves the text empty
+                (void)c->ScriptProperty("posX", x);
+                (void)c->ScriptProperty("posY", y);
             }
             if (x == ref.tokens[1] && y == ref.tokens[2]) return o;
         }
@@ -349,6 +350,24 @@ GameObject* ScriptRunner::Resolve(const Line& line, const ObjectRef& ref) {
     if (pick < static_cast<long long>(matches.size())) return matches[static_cast<size_t>(pick)];
     Fail(line, "object not found: " + ref.text);
     return nullptr;
+}
+
+GameObject* ScriptRunner::FindObject(const std::string& address, std::string& error) {
+    Line line;
+    if (!SplitLine(address, line.args, line.text, error)) return nullptr;
+    // a name with blanks needs no quotes here: only the shorthands take arguments
+    if (line.args.size() > 1 && line.args[0] != "land" && line.args[0] != "die") line.args = {line.text};
+    size_t index = 0;
+    ObjectRef ref;
+    GameObject* found = nullptr;
+    if (ParseObject(line, index, ref)) {
+        if (index == line.args.size())
+            found = Resolve(line, ref);
+        else
+            Fail(line, "more than one object: " + address);
+    }
+    if (!found) error = error_.reason;
+    return found;
 }
 
 bool ScriptRunner::ReadProperty(const Line& line, GameObject* o, const std::string& prop, std::string& v) {

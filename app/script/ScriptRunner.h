@@ -30,6 +30,9 @@ public:
     // Exit status: 0 every check held, 1 a check failed, 2 the script could not run.
     int RunFile(const std::string& path);
     int RunSource(const std::string& source);
+    // The object a script's OBJ names ("Money Text", "Dices/Dice (3)", "land 2 1", "die 4"), or null
+    // with the reason in error. A name with blanks may go without its quotes.
+    engine::GameObject* FindObject(const std::string& address, std::string& error);
     // Called after each line has run: lets a test read the saves at every step of a script.
     void ObserveLines(std::function<void(const Line&)> observer) { afterLine_ = std::move(observer); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Generation-checked references to objects and components: a stale one resolves to null.
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {

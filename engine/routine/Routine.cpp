@@ -4,12 +4,25 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
     RoutineTask* task = parent.promise().task;
     handle_.promise().continuation = parent;
     handle_.promise().task = task;
-    if (task) task->leaf = handle_;
-    return handle_;
+    if (task) {
+        task->leaf = handle_;
+        task->handOver = true;
+        return true;
+    }
+    // not run by the scheduler: the inner routine runs now, and the outer goes on if it has ended
+    handle_.resume();
+    return !handle_.done();
+}
+
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& promise = h.promise();
+    if (!promise.continuation || !promise.task) return;
+    promise.task->leaf = promise.continuation;
+    promise.task->handOver = true;
 }
 
 static void Park(Routine::Handle h, double wakeTime, long long wakeFrame) {

@@ -14,17 +14,16 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // An ending routine hands the thread back to the one that awaited it through the scheduler rather
+    // than by a handle returned here: without tail calls (older phone browsers) that would grow the stack.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept {
-            auto next = h.promise().continuation;
-            return next ? next : std::noop_coroutine();
-        }
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
-        std::coroutine_handle<> continuation;
+        Handle continuation;
         RoutineTask* task = nullptr;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -50,7 +49,7 @@ public:
 
     // Awaiting a routine inside another runs it to its end before the outer one goes on.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
 
     [[nodiscard]] Handle Release() { return std::exchange(handle_, {}); }
@@ -63,6 +62,7 @@ private:
 struct RoutineTask {
     Routine::Handle root;
     Routine::Handle leaf;  // the innermost routine, resumed when the wait is over
+    bool handOver = false; // the leaf changed without waiting: resume the new one straight away
     double wakeTime = 0;
     long long wakeFrame = 0;
     std::function<bool()> until;

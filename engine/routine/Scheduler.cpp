@@ -42,7 +42,11 @@ void Scheduler::Start(ObjectId owner, Routine routine) {
 
 void Scheduler::Resume(RoutineTask& task) {
     task.running = true;
-    task.leaf.resume();
+    // an awaited routine starting or ending hands over to the next leaf, until one waits
+    do {
+        task.handOver = false;
+        task.leaf.resume();
+    } while (task.handOver);
     task.running = false;
     if (task.root && (task.root.done() || task.stopRequested)) {
         task.root.destroy();

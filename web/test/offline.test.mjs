@@ -1,0 +1,42 @@
+// After one visit the game plays offline: the service worker has cached every file of the build.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { SITE, startSite, launch, openGame } from './support.mjs';
+
+let site, browser;
+before(async () => {
+  site = await startSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+test('a reload with no network still plays', async () => {
+  const { files } = JSON.parse(readFileSync(join(SITE, 'build.json'), 'utf8'));
+  const context = await browser.newContext();
+  const { page, problems } = await openGame(context, site.url);
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = await caches.open(names.find((n) => n.startsWith('dicesiege-')));
+    return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1) || './');
+  });
+  assert.deepEqual(cached.sort(), [...files].sort());
+
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null,
+    { timeout: 20000 });
+  const result = await page.evaluate(() => window.dicesiege.runScript(
+    'scene "Start Screen"\nexpect "Start Button" active == true\nnet off\nscene "Map System"\nexpect scene == "Map System"\n',
+    { fresh: true }));
+  assert.equal(result.failed, 0, result.output);
+  assert.equal(result.status, 0, result.output + result.errors);
+  // the pictures and sounds came from the cache too
+  assert.deepEqual(problems.filter((p) => !/net::ERR_INTERNET_DISCONNECTED/.test(p)), []);
+  await context.close();
+});
