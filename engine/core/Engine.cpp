@@ -59,6 +59,7 @@ void Engine::DispatchInput(const std::function<void()>& event) {
     SceneManager& scenes = SceneManager::Get();
     bool nested = scenes.InFrame();
     scenes.SetInFrame(true);
+    Input::CountEvent();
     event();
     if (nested) return;
     scenes.SetInFrame(false);

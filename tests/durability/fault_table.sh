@@ -75,8 +75,10 @@ write_progress_and_kill() {
     [ -s "$data/dicesiege.db-wal" ] || fail "the killed run left no log"
 }
 # Stage 2 chosen on the map and started: it is stage 2 that plays, and it takes a heart.
+# write_play HEARTS [FIRST-LINES] <<'CHECKS': the hearts held after it, what comes before and after it
 write_play() {
     cat >"$work/play.script" <<SCRIPT
+${2:-}
 scene "Map System"
 frames 1
 press "Level 2"
@@ -84,7 +86,7 @@ press "Start Button"
 wait 0.5
 expect scene == Level
 expect "Stage Text" text == "Stage 2"
-expect "Heart Controller" heartAmount == ${1:-2}
+expect "Heart Controller" heartAmount == $1
 $(cat)
 SCRIPT
 }
@@ -95,7 +97,7 @@ full_disk_at_start)
     write_progress
     cp "$data/dicesiege.db" "$work/saved.db"
     fill_disk
-    write_play <<'SCRIPT'
+    write_play 2 <<'SCRIPT'
 expect log contains "No space left on device"
 expect log contains "kept in memory only"
 SCRIPT
@@ -109,7 +111,7 @@ full_disk_after_start)
     # the database opens (its log is there from a run that was killed), then no write finds room
     write_progress_and_kill
     fill_disk
-    write_play <<'SCRIPT'
+    write_play 2 <<'SCRIPT'
 expect "Heart Status" text == 2
 SCRIPT
     played play
@@ -124,7 +126,7 @@ read_only_folder | read_only_folder_with_log)
         echo "skipped: cannot remount the tmpfs read-only"
         exit 77
     }
-    write_play <<'SCRIPT'
+    write_play 2 <<'SCRIPT'
 expect log contains "kept in memory only"
 expect save diamondAmount == 77
 SCRIPT
@@ -138,18 +140,8 @@ SCRIPT
     ;;
 folder_is_a_file)
     printf 'my notes\n' >"$work/notes"
-    cat >"$work/play.script" <<'SCRIPT'
-pref set HeartAmount 3
-pref set "Level 1" 1
-scene "Map System"
-frames 1
-press "Level 2"
-press "Start Button"
-wait 0.5
-expect scene == Level
-expect "Stage Text" text == "Stage 2"
-expect "Heart Controller" heartAmount == 2
-SCRIPT
+    write_play 2 'pref set HeartAmount 3
+pref set "Level 1" 1' </dev/null
     played play "$work/notes"
     once play "notes"
     [ "$(cat "$work/notes")" = "my notes" ] || fail "the file named as the data folder changed"
@@ -167,19 +159,9 @@ corrupt_database | truncated_database | foreign_database)
         ;;
     esac
     cp "$data/dicesiege.db" "$work/damaged"
-    cat >"$work/play.script" <<'SCRIPT'
-expect log contains "moved it to"
+    write_play 4 'expect log contains "moved it to"
 expect pref HeartAmount == missing
-pref set "Level 1" 1
-scene "Map System"
-frames 1
-press "Level 2"
-press "Start Button"
-wait 0.5
-expect scene == Level
-expect "Stage Text" text == "Stage 2"
-expect "Heart Controller" heartAmount == 4
-SCRIPT
+pref set "Level 1" 1' </dev/null
     played play
     once play "moved it to"
     moved=$(ls "$data"/dicesiege.db.corrupt-* 2>/dev/null | head -n 1)

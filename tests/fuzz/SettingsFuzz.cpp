@@ -10,26 +10,14 @@
 
 #include "engine/services/Log.h"
 #include "engine/services/Settings.h"
-
-namespace {
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dicesiege-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
-} // namespace
+#include "tests/fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
-        std::ofstream out(Folder() / engine::Settings::FILE_NAME, std::ios::binary | std::ios::trunc);
+        std::ofstream out(FuzzFolder() / engine::Settings::FILE_NAME, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    engine::Settings::Load(Folder());
+    engine::Settings::Load(FuzzFolder());
     double timeout = engine::Settings::GetNumber("time_check_timeout", 3, 0.1, 60);
     if (!(timeout >= 0.1 && timeout <= 60)) std::abort();
     int64_t port = engine::Settings::GetInteger("time_server_port", 123, 1, 65535);

@@ -13,24 +13,12 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "engine/store/SqliteSaveStore.h"
-
-namespace {
-
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dicesiege-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
-} // namespace
+#include "tests/fuzz/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) fs::remove_all(entry.path());
-    const fs::path file = Folder() / engine::SqliteDatabase::FILE_NAME;
+    for (const fs::directory_entry& entry : fs::directory_iterator(FuzzFolder())) fs::remove_all(entry.path());
+    const fs::path file = FuzzFolder() / engine::SqliteDatabase::FILE_NAME;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -53,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         saves.Flush();
     }
     // a file moved aside as damaged keeps the bytes it had
-    for (const fs::directory_entry& entry : fs::directory_iterator(Folder())) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(FuzzFolder())) {
         std::string name = entry.path().filename().string();
         if (name.rfind(std::string(engine::SqliteDatabase::FILE_NAME) + ".corrupt-", 0) != 0) continue;
         std::ifstream in(entry.path(), std::ios::binary);
