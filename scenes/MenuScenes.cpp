@@ -22,11 +22,16 @@ LevelLoader* AddLevelLoader() { return Node(nullptr, "Level Loader")->AddCompone
 void BuildFirstScreen() {
     LinkGame();
     soundkit::AddSoundPlayers();
-    AddLevelLoader()->timeToWait = 2;
+    LevelLoader* loader = AddLevelLoader();
+    loader->timeToWait = 2;
     // the advertising service starts with the app, so a video is ready by the first stage
     AddAdsController();
     GameObject* canvas = ScreenCanvas("Main Canvas", 0);
-    Picture(canvas, "Background", "bg_splash", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)});
+    // a touch here is not lost: it goes on to the home screen without waiting
+    engine::Ref<LevelLoader> loaderRef = engine::RefOf(loader);
+    PressButton(canvas, "Background", "bg_splash", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, [loaderRef] {
+        if (LevelLoader* l = loaderRef.Get()) l->LoadNextScene();
+    });
     Label(canvas, "Title", "주사위 공성전", {CX, CY, 0}, {900, 160}, 96, INK);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
@@ -61,6 +62,10 @@ void InputRouter::ResumeApp() {
 bool InputRouter::PointerDown(float pixelX, float pixelY, const PointerMapping& mapping) {
     engine::Vec2 at;
     if (!mapping.view.ToLogical(pixelX, pixelY, at)) return false;  // in the bars
+    // what the touch lands on is looked up before it runs: it may change the screen
+    if (!engine::DrawList::Hit(at))
+        engine::Log::Debug("input: a touch at " + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) + " in \"" +
+                           engine::SceneManager::Get().ActiveSceneName() + "\" reached nothing");
     engine::Engine::DispatchInput([at] { engine::Pointer::Down(at); });
     if (engine::Pointer::Tracking()) WatchMoves(true);
     return true;
