@@ -28,17 +28,22 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
     return rows;
 }
 
+// Stages 2 to 7, a few plays each.
+Balance::Options SmallRun(int workers) {
+    Balance::Options options;
+    options.firstStage = 2;
+    options.lastStage = 7;
+    options.plays = 8;
+    options.seed = 11;
+    options.workers = workers;
+    return options;
+}
+
 class BalanceReportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = std::filesystem::temp_directory_path() / ("balance-test-" + std::to_string(getpid()));
-        Balance::Options options;
-        options.firstStage = 2;
-        options.lastStage = 7;
-        options.plays = 8;
-        options.seed = 11;
-        options.workers = 3;
-        result = Balance::Run(options);
+        result = Balance::Run(SmallRun(3));
         std::string error;
         ASSERT_TRUE(BalanceReport::Write(result, folder, error)) << error;
         engine::Engine::Reset();
@@ -135,13 +140,7 @@ TEST(BalanceFiguresTest, FlagsTheStagesOutOfLineAndPairsTheItemPlays) {
 
 TEST_F(BalanceReportTest, SameSeedSameReport) {
     EXPECT_EQ(result.stages.size(), 6u);
-    Balance::Options options;
-    options.firstStage = 2;
-    options.lastStage = 7;
-    options.plays = 8;
-    options.seed = 11;
-    options.workers = 1;
-    BalanceResult again = Balance::Run(options);
+    BalanceResult again = Balance::Run(SmallRun(1));
     EXPECT_EQ(BalanceReport::StagesCsv(again), BalanceReport::StagesCsv(result));
     engine::Engine::Reset();
 }
