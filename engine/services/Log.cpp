@@ -44,10 +44,11 @@ std::string UtcNow() {
     sys_seconds now = floor<seconds>(system_clock::now());
     sys_days day = floor<days>(now);
     year_month_day date{day};
-    long long second = (now - day).count();
+    // under 86400; the compiler cannot tell, so it is bounded where it can see it
+    unsigned second = unsigned((now - day).count()) % 86400u;
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02lld:%02lld:%02lld", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), second / 3600, second / 60 % 60, second % 60);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02u:%02u:%02u", int(date.year()), unsigned(date.month()),
+                  unsigned(date.day()), second / 3600, second / 60 % 60, second % 60);
     return buffer;
 }
 
