@@ -20,7 +20,10 @@ NullAudioBackend* NullAudioBackend::Current() { return dynamic_cast<NullAudioBac
 
 int NullAudioBackend::Play(const std::string& clip, bool loop, float volume) {
     lastClip_ = clip;
-    history_.push_back({clip, loop, volume});
+    ++playCount_;
+    ++starts_[{clip, loop}];
+    recent_.push_back({clip, loop, volume});
+    if (recent_.size() > RECENT_PLAYS) recent_.pop_front();
     Log::Info((loop ? "music " : "sound ") + clip + " plays");
     int voice = nextVoice_++;
     if (loop) loopingVoices_[voice] = clip;
@@ -32,6 +35,11 @@ void NullAudioBackend::Stop(int voice) {
     if (it == loopingVoices_.end()) return;
     Log::Info("music " + it->second + " stops");
     loopingVoices_.erase(it);
+}
+
+size_t NullAudioBackend::StartCount(std::string_view clip, bool loop) const {
+    auto it = starts_.find(std::pair<std::string, bool>(clip, loop));
+    return it == starts_.end() ? 0 : it->second;
 }
 
 std::vector<std::string> NullAudioBackend::PlayingLoops() const {

@@ -1,8 +1,12 @@
 #pragma once
 // A sound player on an object; the sound itself goes through the installed audio backend.
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -23,11 +27,13 @@ public:
     static void Install(std::unique_ptr<AudioBackend> backend);
 };
 
-// Plays nothing, but keeps what was played and what would be playing, so that tests can see it, and
-// logs each start and stop ("sound clickDice plays", "music mainBGM plays", "music mainBGM stops")
-// for game scripts.
+// Plays nothing, but keeps counts of what was played, the last plays and what would be playing, so
+// that tests can see it, and logs each start and stop ("sound clickDice plays", "music mainBGM plays",
+// "music mainBGM stops") for game scripts. A long headless run keeps no more than that.
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr size_t RECENT_PLAYS = 64;
+
     struct Played {
         std::string clip;
         bool loop = false;
@@ -39,8 +45,12 @@ public:
     [[nodiscard]] bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume) override {}
     [[nodiscard]] const std::string& LastClip() const { return lastClip_; }
-    // Everything started, in order.
-    [[nodiscard]] const std::vector<Played>& History() const { return history_; }
+    // How many sounds were started, in all.
+    [[nodiscard]] size_t PlayCount() const { return playCount_; }
+    // How often clip was started, as a loop or as a one-shot.
+    [[nodiscard]] size_t StartCount(std::string_view clip, bool loop) const;
+    // The last RECENT_PLAYS started, oldest first.
+    [[nodiscard]] const std::deque<Played>& RecentPlays() const { return recent_; }
     // The loops playing now.
     [[nodiscard]] std::vector<std::string> PlayingLoops() const;
 
@@ -51,7 +61,10 @@ private:
     int nextVoice_ = 1;
     std::map<int, std::string> loopingVoices_;
     std::string lastClip_;
-    std::vector<Played> history_;
+    size_t playCount_ = 0;
+    // one entry per clip and kind: as many as the game has sounds
+    std::map<std::pair<std::string, bool>, size_t, std::less<>> starts_;
+    std::deque<Played> recent_;
 };
 
 class AudioSource final : public Behaviour {

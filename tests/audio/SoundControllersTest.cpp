@@ -1,6 +1,5 @@
 // The sound players, the settings panel and the music of the scene flow, in the real scenes, heard
 // through the null backend that keeps what was played.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,10 +31,7 @@ protected:
     }
     static std::vector<std::string> Loops() { return Audio().PlayingLoops(); }
     // How often the clip was started, as a loop or as a one-shot.
-    static long Started(std::string_view clip, bool loop) {
-        const auto& h = Audio().History();
-        return std::count_if(h.begin(), h.end(), [&](const auto& p) { return p.clip == clip && p.loop == loop; });
-    }
+    static size_t Started(std::string_view clip, bool loop) { return Audio().StartCount(clip, loop); }
     static bool PressNamed(std::string_view name) {
         engine::GameObject* object = engine::World::Get().FindIncludingInactive(name);
         return object && object->ActiveInHierarchy() && Press(object);
@@ -65,15 +61,15 @@ TEST_F(SoundTest, EveryEffectPlaysItsOwnClipUnlessEffectsAreOff) {
         PlayEffect(entry.name);
         EXPECT_EQ(Audio().LastClip(), clip) << entry.name;
     }
-    size_t played = Audio().History().size();
+    size_t played = Audio().PlayCount();
     PlayEffect("noSuchSound");
-    EXPECT_EQ(Audio().History().size(), played);
+    EXPECT_EQ(Audio().PlayCount(), played);
 
     // anything but 1 counts as off
     for (int stored : {-999, 0, 2}) {
         Prefs().SetInt("effectSound", stored);
         for (const EffectSoundController::Entry& entry : EffectSoundController::SOUNDS) PlayEffect(entry.name);
-        EXPECT_EQ(Audio().History().size(), played) << stored;
+        EXPECT_EQ(Audio().PlayCount(), played) << stored;
     }
 }
 
@@ -90,7 +86,7 @@ TEST_F(SoundTest, EffectsSwitchedOffSilenceTheStageAndOnAgainPlayTheNextSound) {
     ASSERT_TRUE(PressNamed("Resume Button"));
 
     SelectDie(1);
-    EXPECT_EQ(Started("clickDice", false), 0);
+    EXPECT_EQ(Started("clickDice", false), 0u);
     ASSERT_TRUE(OpenSettings());
     ASSERT_TRUE(PressNamed("Effect Button"));
     EXPECT_EQ(Prefs().GetInt("effectSound"), 1);
@@ -98,7 +94,7 @@ TEST_F(SoundTest, EffectsSwitchedOffSilenceTheStageAndOnAgainPlayTheNextSound) {
     ASSERT_TRUE(PressNamed("Settings Close Button"));
     ASSERT_TRUE(PressNamed("Resume Button"));
     SelectDie(2);
-    EXPECT_EQ(Started("clickDice", false), 1);
+    EXPECT_EQ(Started("clickDice", false), 1u);
 }
 
 TEST_F(SoundTest, MusicOffOnTheMapStopsTheMenuMusicAndOnAgainStartsItFromTheBeginning) {
@@ -115,7 +111,7 @@ TEST_F(SoundTest, MusicOffOnTheMapStopsTheMenuMusicAndOnAgainStartsItFromTheBegi
 
     ASSERT_TRUE(PressNamed("Music Button"));
     EXPECT_EQ(Loops(), std::vector<std::string>{"mainBGM"});
-    EXPECT_EQ(Started("mainBGM", true), 2) << "started anew, not carried on";
+    EXPECT_EQ(Started("mainBGM", true), 2u) << "started anew, not carried on";
     EXPECT_EQ(TextOf("Music Text"), "배경음악 On");
 }
 
@@ -123,7 +119,7 @@ TEST_F(SoundTest, AStageEnteredWithMusicOffStaysSilentUntilMusicIsSwitchedOn) {
     Prefs().SetInt("backgroundSound", -999);
     Open("Map System");
     LoadStage(2);
-    EXPECT_TRUE(Audio().History().empty());
+    EXPECT_EQ(Audio().PlayCount(), 0u);
     ASSERT_TRUE(OpenSettings());
     EXPECT_EQ(TextOf("Music Text"), "배경음악 Off");
     ASSERT_TRUE(PressNamed("Music Button"));
@@ -136,7 +132,7 @@ TEST_F(SoundTest, EachSceneStartsItsMusicAndASceneWithTheSameMusicCarriesItOn) {
     struct Step {
         const char* scene;
         const char* music;
-        long mainStarts, gameStarts;
+        size_t mainStarts, gameStarts;
     };
     // the stage music is never started again from one stage to the next
     const Step steps[] = {{"Splash", "mainBGM", 1, 0},     {"Start Screen", "mainBGM", 1, 0},
@@ -197,6 +193,28 @@ TEST_F(SoundTest, TheSwitchesStoreTheirSettingWithoutAMusicPlayer) {
     EXPECT_EQ(TextOf("Music Text"), "배경음악 Off");
     ASSERT_TRUE(PressNamed("Effect Button"));
     EXPECT_EQ(Prefs().GetInt("effectSound"), -999);
+}
+
+} // namespace
+
+namespace {
+
+// A long headless run plays thousands of sounds: the counts stay whole, the list of plays does not grow.
+TEST(NullAudioBackendTest, ALongRunKeepsItsCountsButOnlyTheLastPlays) {
+    using engine::NullAudioBackend;
+    NullAudioBackend audio;
+    const size_t plays = NullAudioBackend::RECENT_PLAYS * 3 + 5;
+    for (size_t i = 0; i < plays; ++i) audio.Play(i % 2 ? "clickDice" : "getLand", false, float(i));
+    audio.Play("gameBGM", true, 1);
+
+    EXPECT_EQ(audio.PlayCount(), plays + 1);
+    EXPECT_EQ(audio.StartCount("clickDice", false), plays / 2);
+    EXPECT_EQ(audio.StartCount("getLand", false), plays - plays / 2);
+    EXPECT_EQ(audio.StartCount("gameBGM", false), 0u) << "a loop is counted apart from a one-shot";
+    EXPECT_EQ(audio.StartCount("gameBGM", true), 1u);
+    ASSERT_EQ(audio.RecentPlays().size(), NullAudioBackend::RECENT_PLAYS);
+    EXPECT_EQ(audio.RecentPlays().back().clip, "gameBGM");
+    EXPECT_EQ(audio.RecentPlays().front().volume, float(plays + 1 - NullAudioBackend::RECENT_PLAYS));
 }
 
 } // namespace
