@@ -66,6 +66,8 @@ std::string HintController::HintText() const { return shown ? shown->Describe() 
 bool HintController::Blocked() const {
     for (const auto& blocker : blockers)
         if (engine::GameObject* b = blocker.Get(); b && b->ActiveInHierarchy()) return true;
+    for (const auto& covers : coverChecks)
+        if (covers()) return true;
     return engine::Engine::IsPaused();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The stage's hint: after a while without input, or when the hint button is touched, the dice and the
 // land of the solver's best move pulse gently until the next input. Off while the settings say so.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     // Set by the scene: the objects that, while one of them is open, cover the stage; no hint shows then.
     // Found by name at the start, once the whole scene is built.
     std::vector<std::string> blockerNames;
+    // Set by the scene: what covers the stage without being hidden when closed (a panel slid out of
+    // view, an advert built over the game later); no hint shows while one of them says true.
+    std::vector<std::function<bool()>> coverChecks;
 
     void Awake() override;
     void Start() override;

@@ -90,6 +90,7 @@ public:
     void HandleItemBar();
     // Slides the no-heart panel in (the heart shop and the stage start screen step aside) or out.
     void ToggleNoHeartCanvas(bool isShow);
+    [[nodiscard]] bool NoHeartShown() const { return noHeartShown_; }
     // Shows a toast for 3 s; a toast already showing is never replaced.
     void ShowToast(std::string_view text, int lineCount);
     void ShakeCamera();

@@ -1,7 +1,10 @@
 #include "scenes/HintScene.h"
 
 #include "hint/HintController.h"
+#include "hud/UIController.h"
+#include "scenes/HouseAdOverlay.h"
 #include "scenes/SceneKit.h"
+#include "shops/HeartShopController.h"
 
 using namespace scenekit;
 
@@ -9,15 +12,27 @@ namespace hintscene {
 
 namespace {
 // What covers the stage: while one of these is open, the stage waits on it and no hint shows.
-constexpr const char* BLOCKERS[] = {
-    "Pause Canvas",      "No Dice No Coin Screen", "Settings Canvas",  "New Land Card", "Guide Canvas",
-    "Item Guide Canvas", "Item Shop Canvas",       "No Diamond Popup", "Win Label",     "Lose Label"};
+constexpr const char* BLOCKERS[] = {"Pause Canvas",     "No Dice No Coin Screen", "Settings Canvas",
+                                    "New Land Card",    "Guide Canvas",           "Item Guide Canvas",
+                                    "Item Shop Canvas", "No Diamond Popup",       "Win Label",
+                                    "Lose Label",       "Level Complete Panel"};
+
+// Always active, only slid out of view when closed, or built over the game once it plays.
+bool HeartPanelOrAdvertShown() {
+    engine::World& world = engine::World::Get();
+    for (HeartShopController* shop : world.FindObjectsOfType<HeartShopController>())
+        if (shop->Shown()) return true;
+    for (UIController* hud : world.FindObjectsOfType<UIController>())
+        if (hud->NoHeartShown()) return true;
+    return world.FindObjectOfType<HouseAdOverlay>() != nullptr;
+}
 } // namespace
 
 void AddStageHint(GameObject* topBar, float x, float y, float size) {
     auto* hint = Node(nullptr, "Hint Controller")->AddComponent<HintController>();
     hint->hintButton = engine::RefOf(PressButton(topBar, "Hint Button", "hintButton", {x, y, 0}, {size, size}));
     for (const char* name : BLOCKERS) hint->blockerNames.emplace_back(name);
+    hint->coverChecks.emplace_back(HeartPanelOrAdvertShown);
 }
 
 } // namespace hintscene

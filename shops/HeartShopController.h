@@ -50,6 +50,7 @@ public:
     void Awake() override { Initialize(); }
     // "shown": whether the panel stands where it is seen (or is on its way there).
     bool ScriptProperty(std::string_view name, std::string& out) const override;
+    [[nodiscard]] bool Shown() const { return shown_; }
 
     void Initialize();
     // Slides the shop into view (closing the no-heart panel first) or out of it.

@@ -1,7 +1,13 @@
 #include "hint/HintController.h"
 
+#include <functional>
+
+#include "economy/NewHeartController.h"
 #include "engine/core/Input.h"
 #include "hint/HintSettings.h"
+#include "hud/UIController.h"
+#include "scenes/HouseAdOverlay.h"
+#include "shops/HeartShopController.h"
 #include "tests/core/StageTestKit.h"
 
 namespace {
@@ -47,6 +53,55 @@ TEST_F(HintControllerTest, NoHintWhileOffOrWhileSomethingCoversTheStage) {
     engine::World::Get().FindIncludingInactive("Pause Canvas")->SetActive(false);
     Hint()->ShowHint();
     EXPECT_NE(Hint()->HintText(), "none");
+}
+
+// Every panel and screen over the stage, opened as the game opens it: some are only slid out of view
+// when closed, and the advert is built over the game when it plays.
+TEST_F(HintControllerTest, NoHintUnderAnyPanelLeftIdle) {
+    auto active = [](const char* name) {
+        return [name](bool open) { engine::World::Get().FindIncludingInactive(name)->SetActive(open); };
+    };
+    struct Cover {
+        const char* name;
+        std::function<void(bool)> toggle;
+    };
+    const Cover covers[] = {
+        {"heart shop",
+         [](bool open) { engine::World::Get().FindObjectOfType<HeartShopController>()->ToggleHeartShopCanvas(open); }},
+        {"no-heart panel",
+         [](bool open) {
+             // the panel is sent away every frame while a heart is held
+             NewHeartController::SubtractHeartAmount(open ? NewHeartController::GetHeartAmount() : 0);
+             if (!open) NewHeartController::AddHeartAmount(1);
+             engine::World::Get().FindObjectOfType<UIController>()->ToggleNoHeartCanvas(open);
+         }},
+        {"house advert",
+         [](bool open) {
+             if (open)
+                 ASSERT_TRUE(HouseAdOverlay::Play([](engine::Ads::Result) {}));
+             else
+                 engine::World::Get().FindObjectOfType<HouseAdOverlay>()->Skip();
+         }},
+        {"item shop", active("Item Shop Canvas")},
+        {"pause", active("Pause Canvas")},
+        {"new-land card", active("New Land Card")},
+        {"results", active("Level Complete Panel")},
+        {"no-dice screen", active("No Dice No Coin Screen")},
+    };
+    for (const Cover& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        LoadStage(10);
+        Seconds(HintController::IDLE_SECONDS - 0.5f);
+        cover.toggle(true);
+        Seconds(1); // the idle time runs out under it
+        EXPECT_EQ(Hint()->HintText(), "none");
+        Hint()->ShowHint();
+        EXPECT_EQ(Hint()->HintText(), "none");
+        cover.toggle(false);
+        Seconds(1);
+        Hint()->ShowHint();
+        EXPECT_NE(Hint()->HintText(), "none");
+    }
 }
 
 TEST_F(HintControllerTest, TheTutorialHasNone) {
