@@ -31,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "progress/StatisticsController.h"
 #include "scenes/HouseAdOverlay.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "shops/NoDiceNoCoinController.h"
 
@@ -176,10 +177,14 @@ public:
                 !backdrop(a.box))
                 Fault(at, a.item->object, nullptr, "picture cut by the window's edge");
             if (a.item->touchTarget && OwnerOf(a.item->object)) {
-                // a button on a framed panel stays inside the frame
+                // a button on a framed panel (its middle on it) stays inside the frame
+                float cx = a.box.x + a.box.w / 2, cy = a.box.y + a.box.h / 2;
                 for (size_t k = i; k-- > 0;) {
                     const PanelArt* art = ArtOf(*placed[k].item);
-                    if (!art || placed[k].item->alpha < HIDING || !Inside(a.box, placed[k].box, slack)) continue;
+                    const SDL_FRect& on = placed[k].box;
+                    if (!art || placed[k].item->alpha < HIDING || cx < on.x || cx > on.x + on.w || cy < on.y ||
+                        cy > on.y + on.h)
+                        continue;
                     SDL_FRect frame = InPanel(*art, placed[k].box, art->frame);
                     float clear = CLEARANCE * renderer.View().Scale();
                     if (!Inside(a.box, {frame.x + clear, frame.y + clear, frame.w - 2 * clear, frame.h - 2 * clear}, 0))
@@ -547,6 +552,74 @@ TEST_F(LayoutCheckTest, EveryTurnOfTheTutorialKeepsItsTextsTouchesAndPicturesInP
     ASSERT_NE(status, 2) << err.str();
     EXPECT_GE(host->Screens().size(), 10u);
     Report();
+}
+
+
+// The check itself, on small trees that each hold one fault, and on one it must let be.
+TEST_F(LayoutCheckTest, NamesTheScreenTheSizeAndBothObjectsOfEachFault) {
+    using namespace scenekit;
+    constexpr float CX = LAYOUT_WIDTH / 2.0f, CY = LAYOUT_HEIGHT / 2.0f;
+    const struct {
+        const char* what;
+        std::function<void(GameObject*)> build;
+        const char* fault; // empty: none
+    } cases[] = {
+        {"two texts on one line",
+         [](GameObject* c) {
+             Label(c, "Left Words", "왼쪽 글자들", {CX - 60, CY, 0}, {300, 60}, 40, INK);
+             Label(c, "Right Words", "오른쪽 글자들", {CX + 60, CY, 0}, {300, 60}, 40, INK);
+         },
+         "fixture at 1792x828: texts cross: \"Canvas/Left Words\" and \"Canvas/Right Words\""},
+        {"a close button on the dashed frame",
+         [](GameObject* c) {
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             PressButton(c, "Close", "closeButton", {CX, CY - 180, 0}, {200, 60});
+         },
+         "touchable sits on its panel's frame: \"Canvas/Close\" and \"Canvas/Panel\""},
+        {"a title in the ribbon",
+         [](GameObject* c) {
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             Label(c, "Title", "제목", {CX, CY + 175, 0}, {300, 60}, 40, INK);
+         },
+         "text touches its panel's ribbon: \"Canvas/Title\" and \"Canvas/Panel\""},
+        {"a button past the window's edge",
+         [](GameObject* c) { PressButton(c, "Edge Button", "closeButton", {LAYOUT_WIDTH - 20.0f, CY, 0}, {200, 60}); },
+         "fixture at every size: touchable runs out of the window: \"Canvas/Edge Button\""},
+        {"a picture past the window's edge",
+         [](GameObject* c) { Picture(c, "Cut Picture", "clearStar", {CX, 10, 0}, {100, 100}); },
+         "picture cut by the window's edge: \"Canvas/Cut Picture\""},
+        {"a clear touch target over half a button",
+         [](GameObject* c) {
+             PressButton(c, "Under", "closeButton", {CX, CY, 0}, {200, 60});
+             PressButton(c, "Over", "", {CX + 100, CY, 0}, {200, 60})->gameObject->GetComponent<engine::Image>()->color =
+                 Color::Rgba(0, 0, 0, 0);
+         },
+         "touchable under another that takes its touches: \"Canvas/Under\" and \"Canvas/Over\""},
+        {"a popup over the screen's buttons",
+         [](GameObject* c) {
+             PressButton(c, "Behind", "closeButton", {CX - 400, CY, 0}, {200, 60});
+             Picture(c, "Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             Label(c, "Title", "제목", {CX, CY + PanelTitleY(400, 40), 0}, {300, 60}, 40, INK);
+             PressButton(c, "Close", "closeButton", {CX, CY + PanelBottomButtonY(400, 60), 0}, {200, 60});
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Reset();
+        c.build(ScreenCanvas("Canvas", 0));
+        LayoutHost fixture;
+        ASSERT_TRUE(fixture.Ok());
+        std::string error;
+        ASSERT_TRUE(fixture.Screenshot("fixture", error)) << error;
+        std::string all;
+        for (const std::string& fault : fixture.Faults()) all += fault + "\n";
+        if (!*c.fault)
+            EXPECT_EQ(all, "");
+        else
+            EXPECT_NE(all.find(c.fault), std::string::npos) << all;
+    }
 }
 
 } // namespace
