@@ -61,8 +61,7 @@ const Allowed ALLOWED[] = {
 };
 // Faults being mended elsewhere: reported, not yet failed. An entry goes as soon as its mend lands.
 const Allowed PENDING[] = {
-    {"tutorial-.*", "Sub Rich Text", "Sub Guider Image", "the guide's box is being laid out anew"},
-    {"tutorial-.*", "Main Rich Text", "Main Guider Image", "the guide's box is being laid out anew"},
+    {"tutorial-.*", "Sub Rich Text", "Sub Guider Image", "the guide's small box is being laid out anew"},
 };
 
 std::string PathOf(const engine::GameObject* o) {
