@@ -11,9 +11,9 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "app/render/SdlRect.h"
 #include "app/script/ScriptRunner.h"
@@ -44,8 +44,8 @@ struct Size {
 };
 constexpr Size SIZES[] = {{1792, 828}, {2340, 1080}, {2048, 1536}};
 
-// Overlaps we mean. A pattern matches an object's path ("Canvas/Panel/Title") at its end; the screen
-// pattern matches the checkpoint's name.
+// Overlaps we mean. A pattern ('*' for any letters) matches an object's path ("Canvas/Panel/Title") at its
+// end; the screen pattern matches the checkpoint's name.
 struct Allowed {
     const char* screen;
     const char* first;
@@ -53,15 +53,12 @@ struct Allowed {
     const char* reason;
 };
 const Allowed ALLOWED[] = {
-    {".*", "Map Scroll View", "", "the map's pages scroll under the window's edges"},
-    {".*", "Map Content/.*", "", "the map's pages scroll under the window's edges"},
-    {".*", "Coins/.*", "", "coins fly in from the land to the gold counter"},
-    {".*", "Item Image 2 Count", "Item Image 2", "the pack's count is a badge on the picture's corner"},
-    {".*", "Block Text", "Tooltip", "a land's tooltip opens over its neighbours"},
+    {"*", "Item Image 2 Count", "Item Image 2", "the pack's count is a badge on the picture's corner"},
+    {"*", "Block Text", "Tooltip", "a land's tooltip opens over its neighbours"},
 };
 // Faults being mended elsewhere: reported, not yet failed. An entry goes as soon as its mend lands.
 const Allowed PENDING[] = {
-    {"tutorial-.*", "Sub Rich Text", "Sub Guider Image", "the guide's small box is being laid out anew"},
+    {"tutorial-*", "Sub Rich Text", "Sub Guider Image", "the guide's small box is being laid out anew"},
 };
 
 std::string PathOf(const engine::GameObject* o) {
@@ -71,13 +68,21 @@ std::string PathOf(const engine::GameObject* o) {
     return path;
 }
 
+bool Glob(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern.front() == '*')
+        for (size_t skip = 0; skip <= text.size(); ++skip)
+            if (Glob(text.substr(skip), pattern.substr(1))) return true;
+    return !text.empty() && text.front() == pattern.front() && Glob(text.substr(1), pattern.substr(1));
+}
+
 bool EndsWith(const std::string& path, const std::string& pattern) {
-    return std::regex_match(path, std::regex("(.*/)?" + pattern));
+    return Glob(path, pattern) || Glob(path, "*/" + pattern);
 }
 
 bool Matches(const Allowed& allowed, const std::string& screen, const engine::GameObject* a,
              const engine::GameObject* b) {
-    if (!std::regex_match(screen, std::regex(allowed.screen))) return false;
+    if (!Glob(screen, allowed.screen)) return false;
     std::string pa = PathOf(a), pb = b ? PathOf(b) : std::string();
     bool anySecond = !*allowed.second;
     if (EndsWith(pa, allowed.first) && (anySecond || (b && EndsWith(pb, allowed.second)))) return true;
@@ -492,8 +497,7 @@ std::string TutorialWithCheckpoints() {
     std::ifstream file(std::filesystem::path(DICESIEGE_ASSET_DIR) / "../tests/e2e/tutorial.script");
     std::ostringstream out;
     std::string line, pending;
-    const std::regex turn(R"(expect log contains (\d+):dialogueTurn)");
-    std::smatch m;
+    const std::string turnStart = "expect log contains ", turnEnd = ":dialogueTurn";
     bool intro = false;
     while (std::getline(file, line)) {
         out << line << '\n';
@@ -501,8 +505,10 @@ std::string TutorialWithCheckpoints() {
             out << "screenshot tutorial-intro\n";
             intro = true;
         }
-        if (std::regex_search(line, m, turn))
-            pending = "tutorial-turn-" + m[1].str();
+        bool turn = line.rfind(turnStart, 0) == 0 && line.size() > turnStart.size() + turnEnd.size() &&
+                    line.compare(line.size() - turnEnd.size(), turnEnd.size(), turnEnd) == 0;
+        if (turn)
+            pending = "tutorial-turn-" + line.substr(turnStart.size(), line.size() - turnStart.size() - turnEnd.size());
         else if (!pending.empty() && line.rfind("wait", 0) == 0) {
             out << "screenshot " << pending << '\n';
             pending.clear();
