@@ -201,6 +201,8 @@ void MapController::TakeInput(bool take) {
 void MapController::Start() {
     inMap_ = engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::MAP_SYSTEM);
     if (!inMap_) return;
+    // only a won stage sets the flag, so it cannot change while the map is open: read once, not every frame
+    cycling_ = Prefs().GetInt(Constants::PREFERENCE_KEY::LEVEL_CYCLED, 0) == 1;
     engine::World& world = engine::World::Get();
     levelLoader = engine::RefOf(world.FindObjectOfType<LevelLoader>());
     starsLogged_ = false;
@@ -353,14 +355,14 @@ void MapController::OnDrag() {
 }
 
 void MapController::Update() {
-    if (!inMap_ || Prefs().GetInt(Constants::PREFERENCE_KEY::LEVEL_CYCLED, 0) != 1) return;
+    if (!inMap_ || !cycling_) return;
     GameObject* content = Content();
     if (!content) return;
     float p = leftPaddingAbsolutePositionX;
     if (lastClearedMapNumber < restrictedMapCount) {
         // no finished page to come from: the saved flag cannot have been set by a won stage
         engine::Log::Warn("map: \"LevelCycled\" is 1 but no page is finished; the map stays where it is");
-        Prefs().SetInt(Constants::PREFERENCE_KEY::LEVEL_CYCLED, 0);
+        EndCycling();
         return;
     }
     Vec3 at = content->transform.Position();
@@ -377,8 +379,13 @@ void MapController::Update() {
     TakeInput(false);
     if (std::abs(x - target) <= SAME_PLACE) {
         TakeInput(true);
-        Prefs().SetInt(Constants::PREFERENCE_KEY::LEVEL_CYCLED, 0);
+        EndCycling();
     }
+}
+
+void MapController::EndCycling() {
+    cycling_ = false;
+    Prefs().SetInt(Constants::PREFERENCE_KEY::LEVEL_CYCLED, 0);
 }
 
 void MapController::ClickMap(GameObject* map) {

@@ -92,8 +92,10 @@ private:
     [[nodiscard]] engine::GameObject* Page(int viewObjectOrder) const;
     void SetContentX(float x);
     void TakeInput(bool take);
+    void EndCycling();
 
     bool inMap_ = false;
+    bool cycling_ = false;     // "LevelCycled" as the map found it, until the scroll on ends
     bool cycleJumped_ = false; // the scroll on after a finished page has made its jump
     bool gapLogged_ = false;
     static inline bool starsLogged_ = false;

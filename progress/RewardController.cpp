@@ -37,7 +37,8 @@ void RewardController::Awake() {
 }
 
 void RewardController::Start() {
-    if (!IsPossibleReward()) StartTimer();
+    // a box already due opens before it is first drawn, not after showing "0:00" until the first tick
+    if (!OpenIfDue()) StartTimer();
     if (engine::GameObject* box = uiTransform.box.Get()) {
         using engine::Tweens::Rotate;
         engine::Transform& t = box->transform;
@@ -76,7 +77,7 @@ void RewardController::OnApplicationPause(bool paused) {
         SaveReward();
         return;
     }
-    if (!IsPossibleReward()) StartTimer();
+    if (!OpenIfDue()) StartTimer();
 }
 
 void RewardController::OnApplicationQuit() { SaveReward(); }
@@ -111,6 +112,14 @@ int32_t RewardController::GetRewardTargetTimeStamp() {
     return rewardTargetTimeStamp;
 }
 
+bool RewardController::DueLocked() { return isPossibleReward == 0 && Utils::GetTimeStamp() >= rewardTargetTimeStamp; }
+
+bool RewardController::OpenIfDue() {
+    std::lock_guard lock(mutex);
+    if (DueLocked()) isPossibleReward = 1;
+    return isPossibleReward == 1;
+}
+
 bool RewardController::IsPossibleReward() {
     std::lock_guard lock(mutex);
     return isPossibleReward == 1;
@@ -134,7 +143,7 @@ void RewardController::Tick() {
     engine::WorkerTimer* self = nullptr;
     {
         std::lock_guard lock(mutex);
-        if (isPossibleReward == 0 && Utils::GetTimeStamp() >= rewardTargetTimeStamp) {
+        if (DueLocked()) {
             isPossibleReward = 1;
             self = timer.get();
         }

@@ -63,11 +63,16 @@ public:
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
     static void SaveReward();
-    static void ResetStatics(); // a fresh run: target 0 (the first tick opens the box), no timer
+    static void ResetStatics(); // a fresh run: target 0 (the first box made opens at once), no timer
 
 private:
     static void LoadReward();
     static void Tick();
+    // A closed box whose target is reached, to be opened: by a tick, or by the box when it is made or resumed.
+    // Under the lock.
+    static bool DueLocked();
+    // Opens a closed box that is due; whether the box is open.
+    static bool OpenIfDue();
     void RefreshBox();
 
     static inline std::mutex mutex;

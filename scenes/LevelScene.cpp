@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneManager.h"
 #include "progress/LevelLoader.h"
+#include "scenes/HintScene.h"
 #include "scenes/HudScene.h"
 #include "scenes/ResultsScene.h"
 #include "scenes/SceneControllers.h"
@@ -450,6 +451,8 @@ void BuildLevel() {
     noDiamond->SetActive(false);
 
     BuildStageItems({landTemplate, boardArea, board, rightArea});
+    if (engine::SceneManager::Get().IsActiveScene(Constants::SCENE_NAME::LEVEL))
+        hintscene::AddStageHint(topBar, PAUSE_X, H - 66 - PAUSE_SIZE - 24, PAUSE_SIZE);
     AddStageHud();
     BuildStageResults({results, level, loader});
 

@@ -51,20 +51,22 @@ GameObject* BuildFlagTemplate(GameObject* parent) {
     number->bold = true;
     number->transform().localScale = {NUMBER_SCALE, NUMBER_SCALE, 1};
 
-    // the stars stand on the flag's mound, above the flags around it: flags of a path may stand close
-    GameObject* stars = Node(root, "Stars", {-7, -35, 0}, {48, 16});
+    // the stars stand under the cloth, beside the pole: where a path climbs steeply the next flag's pole rises
+    // just below this flag's mound, so stars on the mound would run into it
+    GameObject* stars = Node(root, "Stars", {11, -21, 0}, {40, 14});
     FadeGroup(stars, 0, false, false);
     Layer(stars, 1);
     for (int i = 0; i < 3; ++i)
         Picture(stars, "Star " + std::to_string(i + 1), "mapEmptyStar",
-                {-16.0f + 16.0f * float(i), i == 1 ? -2.0f : 0, 0}, {17, 17});
+                {-13.0f + 13.0f * float(i), i == 1 ? -2.0f : 0, 0}, {14, 14});
 
     // the next stage: a glow at its foot and a gold edge on its cloth, drawn above the neighbouring flags (an arrow
     // over it would cover the flag above where a path climbs)
     GameObject* next = Node(root, "Next Marker");
     Layer(next, 1);
     engine::Image* glow = Picture(next, "Next Glow", "mapNextGlow", {-7, -29, 0}, {96, 35});
-    glow->gameObject->AddComponent<scenemotions::Pulse>();
+    // a few pulses catch the eye when the map opens; then the map rests and costs nothing while it is left alone
+    glow->gameObject->AddComponent<scenemotions::Pulse>()->pulses = 4;
     Picture(next, "Next Frame", "mapNextFrame", {0, 0, 0}, FLAG_SIZE);
     next->SetActive(false);
 

@@ -34,7 +34,7 @@ void Pulse::OnEnable() {
     transform().localScale = {1, 1, 1};
     engine::Tweens::Scale(transform(), grow, period / 2)
         .SetEase(engine::Ease::InOutSine)
-        .SetLoops(-1, engine::LoopType::Yoyo);
+        .SetLoops(pulses > 0 ? 2 * pulses : -1, engine::LoopType::Yoyo);
 }
 
 void Pulse::OnDisable() {

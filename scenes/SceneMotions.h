@@ -29,12 +29,14 @@ private:
     bool rested_ = false;
 };
 
-// Grows and shrinks a little about its size for as long as it is shown.
+// Grows and shrinks a little about its size each time it is shown, `pulses` times, then rests at its size
+// (0: for as long as it is shown). A screen with a pulse that never ends is drawn every frame.
 class Pulse : public engine::Behaviour {
     ENGINE_COMPONENT(Pulse)
 public:
     float grow = 1.12f;
     float period = 1.2f;
+    int pulses = 0;
 
     void OnEnable() override;
     void OnDisable() override;

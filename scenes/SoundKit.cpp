@@ -5,6 +5,7 @@
 #include "audio/BackGroundSoundController.h"
 #include "audio/EffectSoundController.h"
 #include "audio/MusicController.h"
+#include "hint/HintSwitch.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -43,7 +44,8 @@ std::function<void()> AddSettingsPanel() {
 
     GameObject* canvas = ScreenCanvas("Settings Canvas", SETTINGS_SORTING_ORDER);
     Picture(canvas, "Settings Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
-    constexpr float PANEL_HEIGHT = 560;
+    // room for three switches: music, effects and hints
+    constexpr float PANEL_HEIGHT = 700;
     Picture(canvas, "Settings Panel", "popupPanel", {CX, CY, 0}, {640, PANEL_HEIGHT});
     Label(canvas, "Settings Title", "설정", {CX, CY + PanelTitleY(PANEL_HEIGHT, 48), 0}, {400, 70}, 48, INK)->bold =
         true;
@@ -60,9 +62,14 @@ std::function<void()> AddSettingsPanel() {
         return std::pair(engine::RefOf(b), engine::RefOf(t));
     };
     std::tie(controller->controlBGMMusicButton, controller->musicText) =
-        row("Music Button", "Music Text", "playingMusicIcon", 70);
+        row("Music Button", "Music Text", "playingMusicIcon", 142);
     std::tie(controller->controlEffectSoundButton, controller->effectText) =
-        row("Effect Button", "Effect Text", "playingSoundIcon", -60);
+        row("Effect Button", "Effect Text", "playingSoundIcon", 22);
+    // the hint switch sits under the sound switches and works as they do
+    auto* hint = Node(nullptr, "Hint Switch Controller")->AddComponent<HintSwitch>();
+    hint->onIcon = "hintOnIcon";
+    hint->offIcon = "hintOffIcon";
+    std::tie(hint->button, hint->label) = row("Hint Switch", "Hint Text", "hintOnIcon", -98);
 
     engine::Ref<GameObject> panel = canvas->Handle();
     PressButton(canvas, "Settings Close Button", "closeButton", {CX, CY + PanelBottomButtonY(PANEL_HEIGHT, 84), 0},

@@ -7,6 +7,7 @@
 #include "scenes/AssetFiles.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
+#include "tutorial/ContinueMark.h"
 #include "tutorial/DialogueScript.h"
 #include "tutorial/NewTutorialController.h"
 #include "tutorial/TutorialDialogueController.h"
@@ -26,8 +27,11 @@ constexpr int INTRO_ORDER = 120;
 
 // The guide box is laid out in units 1.45 times the screen's.
 constexpr float GUIDE_BOX_SCALE = 1.45f;
-// Where the guide box goes while it explains the right side: over the board's top, clear of the dice and gauge.
-constexpr Vec3 FIELD_AT = {380, 760, 0};
+// Where the guide box goes while it explains the right side: under the board, clear of its lands, the dice
+// and the gauge, with the guide's hat well inside the screen.
+constexpr Vec3 FIELD_AT = {388, 128, 0};
+// The guide box's padding: the text clear of its border all round.
+constexpr engine::Padding GUIDE_BOX_PADDING = {14, 14, 14, 22};
 
 GameObject* Find(const char* name) { return engine::World::Get().FindIncludingInactive(name); }
 
@@ -53,6 +57,16 @@ TutorialDialogueController* Dialogue(GameObject* box, engine::RichText* text, st
     dialogue->lines = std::move(lines);
     dialogue->BindTextEvents();
     return dialogue;
+}
+
+// The blinking mark of a box that waits for a touch or the advance key.
+void AddContinueMark(GameObject* parent, engine::Button* box, TutorialDialogueController* dialogue, Vec3 at,
+                     Vec2 size, bool followBox) {
+    engine::Image* picture = Picture(parent, "Continue Mark", "tutorialContinueMark", at, size);
+    auto* mark = picture->gameObject->AddComponent<ContinueMark>();
+    mark->dialogue = engine::RefOf(dialogue);
+    mark->box = engine::RefOf(box);
+    mark->followBox = followBox;
 }
 
 void AdvanceOnTouch(engine::Button* button, TutorialDialogueController* dialogue) {
@@ -140,6 +154,7 @@ void BuildMainBox(GameObject* items, NewTutorialController& script, const Dialog
     engine::RichText* text = RichLabel(box->gameObject, "Main Rich Text", {20, -8, 0}, {1080, 150}, 36);
     TutorialDialogueController* dialogue = Dialogue(container, text, words.mainLines);
     AdvanceOnTouch(box, dialogue);
+    AddContinueMark(box->gameObject, box, dialogue, {572, -69, 0}, {24, 16}, false);
     script.MainDialogueContainer = container->Handle();
 }
 
@@ -152,7 +167,7 @@ void BuildGuideBox(GameObject* items, NewTutorialController& script, const Dialo
 
     engine::Button* box = PressButton(container, "Sub Text Box", "tutorialGuideTextBox", {0, 0, 0}, {300, 80});
     auto* layout = box->gameObject->AddComponent<engine::LayoutGroup>();
-    layout->padding = {14, 14, 12, 12};
+    layout->padding = GUIDE_BOX_PADDING;
     auto* fitter = box->gameObject->AddComponent<engine::ContentSizeFitter>();
     fitter->verticalFit = engine::FitMode::PreferredSize;
     fitter->pivot = {0, 0.5f};
@@ -168,6 +183,8 @@ void BuildGuideBox(GameObject* items, NewTutorialController& script, const Dialo
 
     TutorialDialogueController* dialogue = Dialogue(container, text, words.guideLines);
     AdvanceOnTouch(box, dialogue);
+    // beside the box in the container: the box lays out only its text
+    AddContinueMark(container, box, dialogue, {0, 0, 0}, {12, 8}, true);
     script.SubDialogueContainer = container->Handle();
     script.subRichText = text->gameObject->Handle();
     script.subTextBox = box->gameObject->Handle();
@@ -185,7 +202,11 @@ void BuildTutorial() {
     for (int i = 0; i < 5; ++i) script->guiderImages[size_t(i)] = "guider" + std::to_string(i);
     AddStageLayers(*script);
     if (GameObject* top = Find("Top Canvas"))
-        if (auto* layer = top->GetComponent<engine::Canvas>()) layer->sortingOrder = TOP_BAR_ORDER;
+        if (auto* layer = top->GetComponent<engine::Canvas>()) {
+            script->topBar = engine::RefOf(layer);
+            script->topBarRestingOrder = layer->sortingOrder;
+            layer->sortingOrder = TOP_BAR_ORDER;
+        }
 
     GameObject* guide = ScreenCanvas("Tutorial Guide Canvas", GUIDE_ORDER);
     FadeGroup(guide);

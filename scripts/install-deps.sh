@@ -4,7 +4,8 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libogg-dev libvorbis-dev fonts-nanum fontconfig libfontconfig-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  chromium) # the balance report's page is checked in headless Chromium
 # the fuzz targets (scripts/fuzz.sh) are built with clang's libFuzzer
 [ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-14-dev)
 

@@ -35,6 +35,8 @@ constexpr float BUTTON_WAIT_SECONDS = 1;
 constexpr int TURN_OF_FIRST_DIE = 7;
 constexpr int TURN_OF_TWO_DICE = 11;
 constexpr int TURN_OF_THREE_DICE = 15;
+// Room left between the guide text and the guide picture (the fan it holds reaches its picture's edge).
+constexpr float PICTURE_GAP = 14;
 
 engine::CanvasGroup* GroupOf(GameObject* o) { return o ? o->GetComponent<engine::CanvasGroup>() : nullptr; }
 
@@ -138,6 +140,8 @@ void NewTutorialController::Initialize() {
     outlineFullRect = named("Outline Full Rect");
     indicateArrow = named("Indicate Arrow");
     ToggleClickEventResetDiceScreen(false);
+    if (engine::LayoutGroup* box = guideBox.subTextBoxVerticalLayoutGroup.Get())
+        restingBottomPadding_ = box->padding.bottom;
 }
 
 void NewTutorialController::ToggleClickEventResetDiceScreen(bool isAllow) {
@@ -207,8 +211,9 @@ void NewTutorialController::PlaceGuideTextBox() {
     float halfWidth = p.size.x * std::abs(p.localScale.x) / 2;
     // The picture stands over the padding of the box's side it faces from, so the text starts (or ends) at it.
     float scaleX = std::abs(box.localScale.x);
-    Vec3 anchor = mirrored ? Vec3(p.localPosition.x - halfWidth + float(group->padding.right) * scaleX, 0, 0)
-                           : Vec3(p.localPosition.x + halfWidth - float(group->padding.left) * scaleX, 0, 0);
+    Vec3 anchor =
+        mirrored ? Vec3(p.localPosition.x - halfWidth + float(group->padding.right) * scaleX - PICTURE_GAP, 0, 0)
+                 : Vec3(p.localPosition.x + halfWidth - float(group->padding.left) * scaleX + PICTURE_GAP, 0, 0);
     engine::Vec2 pivot{mirrored ? 1.0f : 0.0f, 0.5f};
     if (auto* fitter = group->gameObject->GetComponent<engine::ContentSizeFitter>()) fitter->pivot = pivot;
     anchor.y = box.localPosition.y;
@@ -523,6 +528,8 @@ void NewTutorialController::TurnTwoDice() {
 
 void NewTutorialController::TurnAfterCapture() {
     SetOrder(rightArea.status, RAISED_ORDER);
+    // the room turns 9 and 10 made under their text would leave the next boxes large and half empty
+    if (engine::LayoutGroup* box = guideBox.subTextBoxVerticalLayoutGroup.Get()) box->padding.bottom = restingBottomPadding_;
     ReadingState();
     AllowDialogueAdvance(true);
     SetGuideTextMinWidth(250);
@@ -673,6 +680,7 @@ void NewTutorialController::TurnOver() {
     if (engine::CanvasGroup* g = GroupOf(MainDialogueContainer.Get())) g->alpha = 0;
     if (DiceController* dice = diceController.Get()) dice->ToggleDicesClick(true);
     SetActive(tutorialGuideCanvas, false);
+    SetOrder(topBar, topBarRestingOrder);
     Sort(leftArea, false, RESTING_ORDER);
     for (const Ref<engine::Canvas>& layer : {rightArea.status, rightArea.resetDiceScreen})
         if (engine::Canvas* c = layer.Get()) c->overrideSorting = false;

@@ -66,6 +66,10 @@ public:
     engine::Ref<engine::GameObject> pannelSetting;
     std::array<std::string, 5> guiderImages;
     engine::Ref<engine::Canvas> leftArea;
+    // The pause button's layer: over the guide while it shows, back at its own order (under the stage's results)
+    // once the guide is over.
+    engine::Ref<engine::Canvas> topBar;
+    int topBarRestingOrder = 0;
     RightArea rightArea;
     GuideItems guideItems;
     GuideBox guideBox;
@@ -137,6 +141,8 @@ private:
     [[nodiscard]] Block* Land(std::string_view role) const;
     [[nodiscard]] engine::GameObject* DieObject(std::string_view name) const;
     [[nodiscard]] engine::Vec3 FieldPosition() const;
+
+    int restingBottomPadding_ = 0; // the guide text box's own, before turns 9 and 10 add room under the text
 
     void TurnCastle();
     void TurnDiceAndGage();

@@ -91,7 +91,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::filesystem::path asset
     : renderer_(renderer),
       sprites_(renderer, std::move(assetDir)),
       texts_(renderer, fonts_),
-      richTexts_(renderer, fonts_) {
+      richTexts_(renderer, fonts_),
+      tilts_(renderer) {
     SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (pixel) {
         SDL_FillRect(pixel, nullptr, 0xFFFFFFFF);
@@ -114,6 +115,7 @@ void SceneRenderer::SetCaching(bool on) {
 
 SceneRenderer::~SceneRenderer() {
     texts_.Clear();
+    tilts_.Clear();
     richTexts_.Clear();
     sprites_.Clear();
     if (white_) SDL_DestroyTexture(white_);
@@ -130,6 +132,7 @@ void SceneRenderer::SetOutputSize(int width, int height) {
         sprites_.Clear();
         texts_.Clear();
         richTexts_.Clear();
+        tilts_.Clear();
     }
 }
 
@@ -215,7 +218,12 @@ void SceneRenderer::Draw() {
         else if (items_[i].text)
             blits_[i] = PlanText(items_[i], itemLooks_[i]);
     }
-    bool partial = FindChanges(clip);
+    // pictures made again (sharper, or after a change of size): their old tilts would show the old ones
+    if (tiltGeneration_ != sprites_.Generation()) {
+        tilts_.Clear();
+        tiltGeneration_ = sprites_.Generation();
+    }
+        bool partial = FindChanges(clip);
     if (!partial) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -246,6 +254,7 @@ void SceneRenderer::Draw() {
     shownValid_ = caching_;
     texts_.EndFrame();
     richTexts_.EndFrame();
+    tilts_.EndFrame();
     sprites_.EndFrame();
 }
 
@@ -368,11 +377,29 @@ void SceneRenderer::DrawIn(const SDL_Rect& rect, bool onlyCrossing) {
             } else {
                 SDL_RenderCopyF(renderer_, b.texture, source, &b.target);
             }
+        } else if (const TiltCache::Tilted* tilt = b.ownCentre || b.flip != SDL_FLIP_NONE
+                                                         ? nullptr
+                                                         : Tilt(items_[i].object, b, source)) {
+            SDL_RenderSetClipRect(renderer_, &rect); // the tilt was drawn elsewhere if it was new
+            SDL_SetTextureColorMod(tilt->texture, b.r, b.g, b.b);
+            SDL_SetTextureAlphaMod(tilt->texture, b.a);
+            SDL_FRect at{b.target.x + (b.target.w - float(tilt->width)) / 2,
+                         b.target.y + (b.target.h - float(tilt->height)) / 2, float(tilt->width),
+                         float(tilt->height)};
+            SDL_RenderCopyF(renderer_, tilt->texture, nullptr, &at);
         } else {
             SDL_RenderCopyExF(renderer_, b.texture, source, &b.target, -double(b.rotation),
                               b.ownCentre ? &b.centre : nullptr, b.flip);
         }
     }
+}
+
+const TiltCache::Tilted* SceneRenderer::Tilt(const engine::GameObject* object, const Blit& b,
+                                             const SDL_Rect* source) {
+    if (!TiltCache::Keeps(b.rotation)) return nullptr;
+    uint64_t owner = (uint64_t(object->Id().generation) << 32) | object->Id().index;
+    return tilts_.Get(owner, b.texture, source, int(std::lround(b.target.w)), int(std::lround(b.target.h)),
+                      b.rotation);
 }
 
 SDL_Surface* SceneRenderer::DirectOutput() const {

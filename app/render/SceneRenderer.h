@@ -12,6 +12,7 @@
 #include "app/render/SdlRect.h"
 #include "app/render/SpriteCache.h"
 #include "app/render/TextCache.h"
+#include "app/render/TiltCache.h"
 #include "engine/ui/DrawList.h"
 #include "scenes/AnimatorLooks.h"
 
@@ -91,6 +92,9 @@ private:
     [[nodiscard]] bool FindChanges(const SDL_Rect& clip);
     void DrawIn(const SDL_Rect& rect, bool onlyCrossing);
     void DrawRuns(const Blit& blit, const SDL_Rect& rect);
+    // The blit's picture turned by its slight tilt, kept; null for other turns.
+    [[nodiscard]] const TiltCache::Tilted* Tilt(const engine::GameObject* object, const Blit& b,
+                                                const SDL_Rect* source);
     // The output's own pixels, when they can be written directly.
     [[nodiscard]] SDL_Surface* DirectOutput() const;
     // A streaming texture at least width pixels wide, for runs that cannot be written directly.
@@ -101,6 +105,8 @@ private:
     SpriteCache sprites_;
     TextCache texts_;
     RichTextPainter richTexts_;
+    TiltCache tilts_;
+    uint64_t tiltGeneration_ = 0;
     AnimatorLooks looks_;
     engine::Letterbox view_;
     SDL_Texture* white_ = nullptr;  // a plain rectangle is this pixel stretched and tinted

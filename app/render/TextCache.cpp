@@ -55,19 +55,6 @@ Column ColumnOf(engine::TextAlign align) {
     }
 }
 
-std::string KeyOf(const engine::Text& text, float boxWidth) {
-    std::string key = text.text;
-    key += '\x1f';
-    key += text.font;
-    key += text.bold ? "|b|" : "|r|";
-    // the colour is rasterised in: a colour-modulated copy is the software renderer's slow path
-    key += std::to_string(int(text.color.r * 255)) + "," + std::to_string(int(text.color.g * 255)) + "," +
-           std::to_string(int(text.color.b * 255)) + "|";
-    key += std::to_string(text.fontSize) + "|" + std::to_string(int(ColumnOf(text.alignment))) + "|" +
-           std::to_string(std::lround(text.lineSpacing * 100)) + "|" + std::to_string(std::lround(boxWidth));
-    return key;
-}
-
 int Width(TTF_Font* font, const std::string& line) {
     int w = 0, h = 0;
     TTF_SizeUTF8(font, line.c_str(), &w, &h);
@@ -112,6 +99,32 @@ void WrapParagraph(TTF_Font* font, const std::string& paragraph, int maxWidth, s
 
 }  // namespace
 
+TextCache::KeyView TextCache::ViewOf(const engine::Text& text, float boxWidth) {
+    KeyView k;
+    k.text = text.text;
+    k.font = text.font;
+    // the colour is rasterised in: a colour-modulated copy is the software renderer's slow path
+    k.rgb = uint32_t(int(text.color.r * 255) & 0xff) << 16 | uint32_t(int(text.color.g * 255) & 0xff) << 8 |
+            uint32_t(int(text.color.b * 255) & 0xff);
+    k.fontSize = text.fontSize;
+    k.column = int(ColumnOf(text.alignment));
+    k.spacing = int(std::lround(text.lineSpacing * 100));
+    k.width = std::lround(boxWidth);
+    k.bold = text.bold;
+    return k;
+}
+
+size_t TextCache::Hash(const KeyView& k) {
+    size_t h = std::hash<std::string_view>{}(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string_view>{}(k.font));
+    mix(k.rgb);
+    mix(size_t(k.fontSize) << 8 | size_t(k.column) << 1 | size_t(k.bold));
+    mix(size_t(k.spacing));
+    mix(size_t(k.width));
+    return h;
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 TextCache::~TextCache() { Clear(); }
@@ -135,8 +148,14 @@ size_t TextCache::Count() const {
 
 const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float scale) {
     if (text.text.empty() || scale <= 0 || text.fontSize <= 0) return nullptr;
-    std::string key = KeyOf(text, boxWidth);
-    auto& list = rasters_[key];
+    KeyView view = ViewOf(text, boxWidth);
+    auto found = rasters_.find(view);
+    if (found == rasters_.end())
+        found = rasters_.emplace(Key{std::string(view.text), std::string(view.font), view.rgb, view.fontSize,
+                                     view.column, view.spacing, view.width, view.bold},
+                                 std::vector<TextRaster>{})
+                    .first;
+    auto& list = found->second;
     for (auto& r : list) {
         if (std::abs(r.scale - scale) <= SCALE_TOLERANCE * scale) {
             r.lastUse = frame_;
@@ -147,7 +166,7 @@ const TextRaster* TextCache::Get(const engine::Text& text, float boxWidth, float
     made.lastUse = frame_;
     bytes_ += Bytes(made);
     made_ = true;
-    if (list.size() == 1) rescaled_.push_back(std::move(key));
+    if (list.size() == 1) rescaled_.push_back(found->first);
     list.push_back(made);
     return list.back().texture ? &list.back() : nullptr;
 }
@@ -243,7 +262,7 @@ void TextCache::TrimUnused() {
 void TextCache::EndFrame() {
     ++frame_;
     // of a text at several scales, those passed go; the one drawn last stays, as any text does
-    std::erase_if(rescaled_, [this](const std::string& key) {
+    std::erase_if(rescaled_, [this](const Key& key) {
         auto it = rasters_.find(key);
         if (it == rasters_.end()) return true;
         auto& list = it->second;

@@ -29,6 +29,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/Text.h"
+#include "hint/HintController.h"
 
 namespace script {
 
@@ -247,7 +248,7 @@ bool ScriptRunner::Validate(const Line& line) {
         return IsContains(a[i + 1]) || comparand(i + 2);
     }
     if (cmd == "print") {
-        if (a.size() == 2 && a[1] == "scene") return true;
+        if (a.size() == 2 && (a[1] == "scene" || a[1] == "hint")) return true;
         if (a.size() == 3 && (a[1] == "pref" || a[1] == "save")) return true;
         size_t i = 1;
         if (a.size() < 3) return Fail(line, "\"print\" takes OBJ PROP, pref KEY, save KEY or scene");
@@ -421,6 +422,12 @@ bool ScriptRunner::ReadProperty(const Line& line, GameObject* o, const std::stri
         if (v == "\x01") return Fail(line, "unknown property \"" + prop + "\" of " + o->name);
     }
     return true;
+}
+
+// The stage's hint as it shows now; "none" outside a stage.
+static std::string HintText() {
+    HintController* hint = HintController::instance.Get();
+    return hint ? hint->HintText() : "none";
 }
 
 static std::string ReadPref(const std::string& key) {
@@ -609,6 +616,7 @@ bool ScriptRunner::Execute(const Line& line) {
     } else if (cmd == "print") {
         std::string value;
         if (a[1] == "scene" && a.size() == 2) value = engine::SceneManager::Get().ActiveSceneName();
+        else if (a[1] == "hint" && a.size() == 2) value = HintText();
         else if (a[1] == "pref" && a.size() == 3) value = ReadPref(a[2]);
         else if (a[1] == "save" && a.size() == 3) value = ReadSave(a[2]);
         else {

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StaticState.h"
@@ -49,14 +51,15 @@ void Engine::Step(float dt) {
 }
 
 double Engine::SecondsUntilDue() {
-    if (frameRequested_ || TweenManager::Get().PlayingCount() > 0) return 0;
-    return Scheduler::Get().SecondsUntilDue();
+    if (frameRequested_) return 0;
+    return std::min(TweenManager::Get().SecondsUntilChange(), Scheduler::Get().SecondsUntilDue());
 }
 
 void Engine::DispatchInput(const std::function<void()>& event) {
     SceneManager& scenes = SceneManager::Get();
     bool nested = scenes.InFrame();
     scenes.SetInFrame(true);
+    Input::CountEvent();
     event();
     if (nested) return;
     scenes.SetInFrame(false);

@@ -3,6 +3,7 @@
 namespace engine {
 
 void Input::KeyDown(const std::string& key) {
+    CountEvent();
     if (held_.insert(key).second) down_.insert(key);
 }
 void Input::KeyUp(const std::string& key) {
@@ -12,6 +13,7 @@ bool Input::GetKeyDown(const std::string& key) { return down_.count(key) > 0; }
 bool Input::GetKey(const std::string& key) { return held_.count(key) > 0; }
 bool Input::GetKeyUp(const std::string& key) { return up_.count(key) > 0; }
 void Input::TouchDown(Vec2 screen) {
+    CountEvent();
     touchDown_ = true;
     touchPosition_ = screen;
 }

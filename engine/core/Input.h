@@ -20,12 +20,17 @@ public:
     [[nodiscard]] static bool GetTouchDown();  // a touch began this frame
     [[nodiscard]] static Vec2 TouchPosition();
 
+    // Every key, touch and input event of the run so far: a change tells that the player did something.
+    [[nodiscard]] static unsigned long long EventCount() { return events_; }
+    static void CountEvent() { ++events_; }
+
     static void EndFrame();  // clears what belongs to one frame
     static void Reset();
 
 private:
     static inline std::set<std::string> held_, down_, up_;
     static inline bool touchDown_ = false;
+    static inline unsigned long long events_ = 0;
     static inline Vec2 touchPosition_;
 };
 

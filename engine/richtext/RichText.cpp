@@ -178,7 +178,7 @@ Color RichText::ColourOf(int i, double now) const {
     RichColour style = i >= 0 && i < int(letters_.size()) ? letters_[size_t(i)].colour : RichColour::None;
     switch (style) {
         case RichColour::White:
-            return Color(1, 1, 1, color.a);
+            return Color(backdropInk.r, backdropInk.g, backdropInk.b, color.a);
         case RichColour::Fire: {
             float t = 0.5f + 0.5f * std::sin(TWO_PI * FIRE_HZ * float(now) - FIRE_STEP * float(i));
             Color c = Lerp(FIRE_LIGHT, FIRE_DEEP, t);

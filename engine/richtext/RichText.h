@@ -20,7 +20,10 @@ class RichText : public Behaviour {
     ENGINE_COMPONENT(RichText)
 public:
     Color color = Color::White();                   // the letters without a colour style
-    Color backdropColor = Color::Rgba(107, 74, 43); // behind white letters, so that they read on a light box
+    // The "white" style marks a word on a light box: its letters in backdropInk on a band of backdropColor, as a
+    // highlighter would (white letters on a dark band read poorly at the tutorial's sizes).
+    Color backdropColor = Color::Rgba(255, 216, 110);
+    Color backdropInk = Color::Rgba(110, 46, 12);
     int fontSize = 24;
     float lineSpacing = 1;
     TextAlign alignment = TextAlign::UpperLeft;

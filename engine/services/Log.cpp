@@ -15,6 +15,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
+    bool echo = true;
     std::unique_ptr<AppendFile> file;
     std::deque<std::string> lines;
     bool capturing = true;
@@ -67,7 +68,7 @@ void Log::Write(std::string_view level, std::string_view text) {
     std::lock_guard lock(state.mutex);
     if (state.capturing) Capture(state, std::move(line));
     // stderr has no buffer: one call writes the line whole
-    std::fwrite(out.data(), 1, out.size(), stderr);
+    if (state.echo) std::fwrite(out.data(), 1, out.size(), stderr);
     if (state.file) {
         std::string error;
         state.file->Append(UtcNow() + " " + out, error);
@@ -85,6 +86,12 @@ bool Log::OpenFile(const std::filesystem::path& file) {
     std::lock_guard lock(state.mutex);
     state.file = std::move(opened);
     return true;
+}
+
+void Log::EchoToStderr(bool echo) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
 }
 
 void Log::CloseFile() {

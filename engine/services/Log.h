@@ -29,6 +29,9 @@ public:
     // no copy that nothing reads.
     static void SetCapture(bool on, size_t limitBytes = CAPTURE_BYTES);
 
+    // Whether lines go to stderr too (they do unless a tool that runs many games turns it off).
+    static void EchoToStderr(bool echo);
+
     // Lines logged since the start or the last ClearCapture, as "[LEVEL] text".
     [[nodiscard]] static std::vector<std::string> Lines();
     [[nodiscard]] static bool Contains(std::string_view text);

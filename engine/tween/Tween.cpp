@@ -114,6 +114,30 @@ struct TweenNode {
         if (done) Finish();
     }
 
+    // Seconds from now during which stepping it would change nothing: its delay, or in a sequence the rest
+    // between what it holds (an interval, a wait for a callback). 0 while something moves.
+    [[nodiscard]] double Quiet() const {
+        if (onUpdate) return 0;
+        if (position + TIME_EPSILON < delay) return delay - position;
+        double cycle = Cycle();
+        if (!isSequence || cycle <= 0) return 0;
+        double t = position - delay;
+        double local = t - std::floor((t + TIME_EPSILON) / cycle) * cycle;
+        double quiet = cycle - local; // the loop ends or starts again
+        for (const Item& item : items) {
+            if (item.tween) {
+                double end = item.at + item.tween->Total();
+                if (local + TIME_EPSILON < item.at)
+                    quiet = std::min(quiet, item.at - local);
+                else if (local + TIME_EPSILON < end)
+                    return 0;
+            } else if (!item.fired) {
+                quiet = std::min(quiet, std::max(0.0, item.at - local));
+            }
+        }
+        return std::max(0.0, quiet);
+    }
+
     void RunItems(double local) {
         for (auto& item : items) {
             if (killed) return;
@@ -204,6 +228,13 @@ size_t TweenManager::ActiveCount() const {
 size_t TweenManager::PlayingCount() const {
     return static_cast<size_t>(std::count_if(
         roots_.begin(), roots_.end(), [](const auto& n) { return n && !n->killed && !n->completed && !n->paused; }));
+}
+
+double TweenManager::SecondsUntilChange() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& n : roots_)
+        if (n && !n->killed && !n->completed && !n->paused) soonest = std::min(soonest, n->Quiet());
+    return soonest;
 }
 
 int TweenManager::KillTweensOf(ObjectId target, bool complete) {

@@ -73,6 +73,9 @@ public:
     [[nodiscard]] size_t ActiveCount() const;
     // Active and not paused: these move on the next update.
     [[nodiscard]] size_t PlayingCount() const;
+    // Seconds until a playing tween next changes anything (0: one is moving; infinity: none plays). A sequence
+    // resting in an interval needs no frames until the interval ends.
+    [[nodiscard]] double SecondsUntilChange() const;
     // Kills every tween bound to the target; returns how many.
     int KillTweensOf(ObjectId target, bool complete = false);
 

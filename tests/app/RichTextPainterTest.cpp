@@ -92,15 +92,27 @@ TEST_F(RichTextPainterTest, NamedColoursAreDrawnInTheirOwnInk) {
     Frames(60);
     Draw();
     SDL_Rect b = target->Box(text->gameObject);
-    int fiery = 0, backdrop = 0;
+    const engine::Color band = text->backdropColor;
+    const apptest::Rgb bandRgb{int(band.r * 255 + 0.5f), int(band.g * 255 + 0.5f), int(band.b * 255 + 0.5f)};
+    int fiery = 0, backdrop = 0, fireEnds = b.x;
     for (int y = b.y; y < b.y + b.h; ++y)
         for (int x = b.x; x < b.x + b.w / 2; ++x) {
             apptest::Rgb p = apptest::PixelAt(target->surface, x, y);
-            if (p.r > 200 && p.g < 180 && p.b < 110) ++fiery;
-            if (apptest::Near(p, {107, 74, 43}, 6)) ++backdrop;
+            if (p.r > 200 && p.g < 180 && p.b < 110) {
+                ++fiery;
+                fireEnds = std::max(fireEnds, x);
+            }
+            if (apptest::Near(p, bandRgb, 6)) ++backdrop;
         }
+    // the ink of the marked word: its darkest pixels, right of the fiery word
+    double darkest = 1;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = fireEnds + 1; x < b.x + b.w / 2; ++x)
+            darkest = std::min(darkest, apptest::Luminance(apptest::PixelAt(target->surface, x, y)));
     EXPECT_GT(fiery, 40);
-    EXPECT_GT(backdrop, 200); // white letters stand on a band that shows them on light paper
+    // the marked word stands on a light band, as a highlighter marks it, in an ink that reads on it
+    EXPECT_GT(backdrop, 200);
+    EXPECT_GE(apptest::ContrastRatio(darkest, apptest::Luminance(bandRgb)), 4.5);
 }
 
 TEST_F(RichTextPainterTest, EachLetterIsRasterisedOnceWhateverItsMotion) {

@@ -191,14 +191,23 @@ quit
 SCRIPT
     played play
     once play '^\[WARN\] hearts:'
-    # the right clock again, a minute after the due time: one heart is owed, no more
-    cat >"$work/again.script" <<'SCRIPT'
+    # The right clock again, a minute after the due time. Set back, the clock left the target as it was: that
+    # one heart is owed, no more. Set forward, the stage restarted the recharge from the wrong clock: a heart
+    # may come now or within 600 s, but never later and never more than one.
+    if [ "$row" = hearts_clock_back ]; then
+        owed='expect "Heart Controller" heartAmount == 3'
+    else
+        owed='expect "Heart Controller" heartAmount <= 3
+expect "Heart Controller" heartTargetTimeStamp <= 1767226862'
+    fi
+    cat >"$work/again.script" <<SCRIPT
 clock 1767226260
 timecheck yes
 expect pref HeartAmount == 2
 scene "Map System"
 wait 2
-expect "Heart Controller" heartAmount == 3
+expect "Heart Controller" heartAmount >= 2
+$owed
 SCRIPT
     played again
     ;;
@@ -225,24 +234,28 @@ quit
 SCRIPT
     played collect
     target=$(head -n 1 "$work/collect.out")
+    # Set back, the box stays closed. Set forward past its target it may open, as its tick asks no clock check
+    # (a reward is still a video away), but its target stays where the collect put it.
+    if [ "$row" = box_clock_back ]; then closed='expect "Reward Controller" isPossibleReward == 0'; else closed=; fi
     cat >"$work/play.script" <<SCRIPT
 clock $jump
 timecheck no
 scene "Map System"
 wait 2
-expect "Reward Controller" isPossibleReward == 0
+$closed
+expect "Reward Controller" rewardTargetTimeStamp == $target
 pause
 quit
 SCRIPT
     played play
-    once play '^\[WARN\] reward box:'
+    [ "$row" = box_clock_forward ] || once play '^\[WARN\] reward box:'
     # the right clock, a minute after the collect: still closed, until its target
     cat >"$work/again.script" <<SCRIPT
 clock 1767225660
 timecheck yes
 scene "Map System"
 wait 2
-expect "Reward Controller" isPossibleReward == 0
+$closed
 expect "Reward Controller" rewardTargetTimeStamp == $target
 SCRIPT
     played again

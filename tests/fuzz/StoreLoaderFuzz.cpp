@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // a file moved aside as damaged keeps the bytes it had
     for (const fs::directory_entry& entry : fs::directory_iterator(FuzzFolder())) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(std::string(engine::SqliteDatabase::FILE_NAME) + ".corrupt-", 0) != 0) continue;
+        // (the log and its index, when SQLite made them beside the file, are moved along with it)
+        if (name.rfind(std::string(engine::SqliteDatabase::FILE_NAME) + ".corrupt-", 0) != 0 ||
+            name.ends_with("-wal") || name.ends_with("-shm"))
+            continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes != std::string_view(reinterpret_cast<const char*>(data), size)) std::abort();

@@ -102,6 +102,26 @@ TEST_F(MapTest, EveryFlagOfEveryPathTakesTheTouchesOnItsOwnArea) {
     }
 }
 
+// Where a path climbs steeply a flag's neighbour stands just below it: the stars under a flag stay off every
+// other flag's touch area (its pole and cloth), on each of the four paths.
+TEST_F(MapTest, AFlagsStarsLieOverNoOtherFlagOfItsPath) {
+    ClearStages(80);
+    OpenMap();
+    for (int stage = 21; stage <= 100; ++stage) {
+        engine::ScreenRect stars = engine::DrawList::RectOf(Part(stage, 1));
+        auto overlaps = [&stars](const engine::ScreenRect& r) {
+            return stars.x < r.x + r.w && r.x < stars.x + stars.w && stars.y < r.y + r.h && r.y < stars.y + stars.h;
+        };
+        for (int page = (stage - 1) / 20 * 20 + 1, other = page; other < page + 20; ++other) {
+            if (other == stage) continue;
+            engine::Transform* area = Flag(other)->transform.Find("Flag Touch Area");
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(overlaps(engine::DrawList::RectOf(area->gameObject)))
+                << "the stars of stage " << stage << " over the flag of stage " << other;
+        }
+    }
+}
+
 TEST_F(MapTest, TheFirstPageFitsTheScreenWithTheNewestPageAtTheLeftPadding) {
     OpenMap();
     float width = mapgeometry::CameraWidth();

@@ -1,4 +1,4 @@
-// The map's reward box: open at the first tick after its target, a video for its item, the reward effect that
+// The map's reward box: open at the first tick after its target (or when it is made, if already due), a video for its item, the reward effect that
 // grants the item at once, collecting that closes the box for 900 s, the saved box across pauses and closed
 // apps, saved values that make no sense, and the box timer on its own thread.
 #include <algorithm>
@@ -42,19 +42,13 @@ protected:
     }
 };
 
-TEST_F(RewardBoxTest, AFirstStartOpensTheBoxOnTheFirstTickAndItWobbles) {
+TEST_F(RewardBoxTest, AFirstStartShowsTheBoxOpenFromTheFirstFrameAndItWobbles) {
     OpenMap();
-    EXPECT_FALSE(Open());
-    EXPECT_TRUE(Named("Reward Box Closed")->ActiveSelf());
-    EXPECT_FALSE(Named("Reward Box")->ActiveSelf());
-    Frames(29);
-    EXPECT_FALSE(Open());
-    Frames(1);
-    EXPECT_TRUE(Open()) << "the tick at 500 ms";
-    EXPECT_FALSE(RewardController::GetTimer()->IsRunning()) << "an open box needs no timer";
-    Frames(1);
+    // never the closed box's "0:00" while a tick is awaited
+    EXPECT_TRUE(Open());
     EXPECT_FALSE(Named("Reward Box Closed")->ActiveSelf());
     EXPECT_TRUE(Named("Reward Box")->ActiveSelf());
+    EXPECT_FALSE(RewardController::GetTimer()->IsRunning()) << "an open box needs no timer";
     float most = 0;
     for (int i = 0; i < 30; ++i) {
         Frames(1);
@@ -128,7 +122,7 @@ TEST_F(RewardBoxTest, AnUncollectedRewardKeepsTheBoxOpenInTheNextScene) {
     EXPECT_TRUE(Named("Reward Box")->ActiveSelf());
 }
 
-TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndAClosedAppOpensItOnTheFirstTick) {
+TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndADueBoxOpensOnResumeAndOnTheNextStart) {
     OpenMap();
     RewardController::SetRewardTargetTimeStamp();
     int32_t target = TargetOfBox();
@@ -143,14 +137,21 @@ TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndAClosedAppOpensItOnTh
     engine::Engine::Resume();
     EXPECT_TRUE(RewardController::GetTimer()->IsRunning());
 
-    // the app is closed and opened again after the target
+    // back from the background after the target: open at once
+    engine::Engine::Pause();
+    Clock().Set(target);
+    engine::Engine::Resume();
+    EXPECT_TRUE(Open());
+    EXPECT_FALSE(RewardController::GetTimer()->IsRunning());
+
+    // the app is closed with the box closed and opened again after the target: open when the map shows
+    RewardController::SetRewardTargetTimeStamp();
+    target = TargetOfBox();
     engine::Engine::Quit();
     FreshRun();
     Clock().Set(target + 100);
     OpenMap();
     EXPECT_EQ(TargetOfBox(), target);
-    EXPECT_FALSE(Open());
-    Frames(30);
     EXPECT_TRUE(Open());
 }
 
@@ -165,7 +166,7 @@ TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
     const BadCase cases[] = {
         {1000000, 0, 900, false, "more than 900 s ahead"},
         {900, 0, 900, false, ""},
-        {0, 7, 0, false, "neither 0 nor 1"},
+        {300, 7, 300, false, "neither 0 nor 1"},
         {0, 1, 0, true, ""},
     };
     for (const BadCase& c : cases) {

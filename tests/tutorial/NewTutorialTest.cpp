@@ -140,6 +140,9 @@ TEST_F(TutorialTest, TheLastTurnsSayTheFinalLineAndHandTheStageBack) {
     EXPECT_FALSE(Named("Level Left Area")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Status")->GetComponent<engine::Canvas>()->overrideSorting);
     EXPECT_FALSE(Named("Money Area")->GetComponent<engine::Canvas>()->overrideSorting);
+    // the pause button, over the guide until now, goes back under the results' banner
+    EXPECT_LT(Named("Top Canvas")->GetComponent<engine::Canvas>()->sortingOrder,
+              Named("Result Canvas")->GetComponent<engine::Canvas>()->sortingOrder);
 }
 
 class GuideBoxAtTurnFour : public TutorialTest, public ::testing::WithParamInterface<std::pair<int, float>> {};
@@ -160,21 +163,74 @@ TEST_P(GuideBoxAtTurnFour, StandsAtAShareOfTheCastlesXThatDependsOnTheScreensWid
 
 INSTANTIATE_TEST_SUITE_P(Widths, GuideBoxAtTurnFour, ::testing::Values(std::pair{999, 1.75f}, std::pair{1000, 1.85f}));
 
-TEST_F(TutorialTest, TheGuideTextStaysInsideItsBoxAtEveryTurn) {
+// At every turn the guide box shows, as the screen draws it: its text inside the box and clear of its border,
+// clear of the guide picture beside it; the picture whole on the screen; the box over no land.
+TEST_F(TutorialTest, TheGuideBoxAtEveryTurnKeepsItsTextClearAndItsPictureWholeAndHidesNoLand) {
+    const float MARGIN = 6; // screen pixels between the text and the box's edge
     Start();
     for (int turn = 2; turn <= 22; ++turn) {
         PlayTo(turn);
+        SCOPED_TRACE("turn " + std::to_string(turn));
         engine::GameObject* box = Named("Sub Text Box");
         engine::GameObject* words = Named("Sub Rich Text");
-        if (!box->ActiveInHierarchy()) continue;
+        engine::GameObject* picture = Named("Sub Guider Image");
+        if (!box->ActiveInHierarchy() || Alpha("Sub Dialogue Container") == 0) continue;
         engine::ScreenRect outer = engine::DrawList::RectOf(box), inner = engine::DrawList::RectOf(words);
-        EXPECT_GE(inner.x, outer.x) << turn;
-        EXPECT_LE(inner.x + inner.w, outer.x + outer.w + 0.01f) << turn;
-        EXPECT_GE(inner.y, outer.y - 0.01f) << turn;
-        EXPECT_LE(inner.y + inner.h, outer.y + outer.h + 0.01f) << turn;
+        engine::ScreenRect guide = engine::DrawList::RectOf(picture);
+        EXPECT_GE(inner.x - outer.x, MARGIN);
+        EXPECT_GE(outer.x + outer.w - (inner.x + inner.w), MARGIN);
+        EXPECT_GE(inner.y - outer.y, MARGIN) << "the last line on the box's bottom edge";
+        EXPECT_GE(outer.y + outer.h - (inner.y + inner.h), MARGIN);
         // and every line of it is on one page
-        EXPECT_EQ(words->GetComponent<engine::RichText>()->PageCount(), 1) << turn;
+        EXPECT_EQ(words->GetComponent<engine::RichText>()->PageCount(), 1);
+        bool crossesPicture = inner.x < guide.x + guide.w && guide.x < inner.x + inner.w;
+        EXPECT_FALSE(crossesPicture) << "the text runs into the guide";
+        EXPECT_GE(guide.x, 0);
+        EXPECT_GE(guide.y, 0);
+        EXPECT_LE(guide.x + guide.w, float(engine::Screen::width));
+        EXPECT_LE(guide.y + guide.h, float(engine::Screen::height)) << "the guide's hat is cut by the screen's top";
+        for (Block* land : engine::World::Get().FindObjectsOfType<Block>()) {
+            engine::ScreenRect l = engine::DrawList::RectOf(land->gameObject);
+            bool covered = outer.x < l.x + l.w && l.x < outer.x + outer.w && outer.y < l.y + l.h && l.y < outer.y + outer.h;
+            EXPECT_FALSE(covered) << "the box hides the land at " << land->gameObject->transform.Position().x << ", "
+                                  << land->gameObject->transform.Position().y;
+        }
     }
+}
+
+// The mark in a box's corner blinks while the box waits for a touch or the advance key, and only then.
+TEST_F(TutorialTest, TheContinueMarkShowsOnlyWhileABoxWaitsForTheTouchThatMovesItOn) {
+    auto markAlpha = [](const char* box) {
+        engine::Transform* mark = Named(box)->transform.Find("Continue Mark");
+        if (!mark) return -1.0f;
+        engine::GameObject* o = mark->gameObject;
+        return o->ActiveInHierarchy() ? engine::CanvasGroup::EffectiveAlpha(o) * o->GetComponent<engine::Image>()->color.a
+                                      : 0.0f;
+    };
+    // the most it shows over a blink
+    auto shown = [&](const char* container) {
+        float most = 0;
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            most = std::max(most, markAlpha(container));
+        }
+        return most;
+    };
+    Start();
+    ASSERT_GE(markAlpha("Main Dialogue Box"), 0) << "the main box has its mark";
+    EXPECT_TRUE(Reading());
+    EXPECT_EQ(markAlpha("Main Dialogue Box"), 0) << "not while the line is read out";
+    for (int i = 0; i < 600 && Reading(); ++i) Frames(1);
+    EXPECT_GT(shown("Main Dialogue Box"), 0.9f);
+    PlayTo(3);
+    for (int i = 0; i < 600 && Reading(); ++i) Frames(1);
+    EXPECT_GT(shown("Sub Dialogue Container"), 0.9f) << "the guide box has its mark";
+    // the box moves on only through the player's action: no mark
+    PlayTo(7);
+    EXPECT_EQ(shown("Sub Dialogue Container"), 0);
+    // nor while the box takes no touch for a second after a new explanation
+    PlayTo(17);
+    EXPECT_EQ(markAlpha("Sub Dialogue Container"), 0);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ protected:
         }
     }
 
-private:
+    // A box on screen still reads its line out.
     static bool Reading() {
         for (auto* box : engine::World::Get().FindObjectsOfType<TutorialDialogueController>())
             if (engine::RichText* text = box->textMesh.Get(); text && text->IsReading()) return true;

@@ -53,7 +53,7 @@ std::vector<PlayRecord> BotRun::Run(const std::vector<PlayJob>& jobs, int worker
     if (workers == 1) {
         for (size_t i = 0; i < jobs.size(); ++i) {
             records[i] = StagePlayer::Play(jobs[i].stage, jobs[i].seed, jobs[i].options);
-            if (progress) progress(int(i + 1));
+            if (progress) progress(int(i + 1), i);
         }
         return records;
     }
@@ -109,7 +109,7 @@ std::vector<PlayRecord> BotRun::Run(const std::vector<PlayJob>& jobs, int worker
                 worker.pending.erase(worker.pending.begin(), worker.pending.begin() + sizeof message);
                 records[size_t(message.index)] = message.record;
                 ++done;
-                if (progress) progress(done);
+                if (progress) progress(done, size_t(message.index));
             }
         }
     }

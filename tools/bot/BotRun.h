@@ -30,8 +30,8 @@ struct BotSummary {
 
 class BotRun {
 public:
-    // Called in the calling process as plays come back: plays done so far.
-    using Progress = std::function<void(int done)>;
+    // Called in the calling process as each play comes back: plays done so far, and the job just done.
+    using Progress = std::function<void(int done, size_t job)>;
 
     // The jobs played on `workers` processes (1: in this process), records in the jobs' order.
     [[nodiscard]] static std::vector<PlayRecord> Run(const std::vector<PlayJob>& jobs, int workers,

@@ -19,6 +19,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/timer/WorkerTimer.h"
 #include "engine/ui/Button.h"
+#include "hint/HintSettings.h"
 #include "progress/StatisticsController.h"
 #include "scenes/Scenes.h"
 #include "shops/NoDiceNoCoinController.h"
@@ -173,6 +174,8 @@ PlayRecord StagePlayer::Play(int stage, uint64_t seed, const PlayOptions& option
     ItemController::goldMineAmount = options.goldMines;
     ItemController::explosiveWarehouseAmount = options.explosiveWarehouses;
     engine::Services::Preferences().SetInt(Constants::PREFERENCE_KEY::CURRENT_LEVEL_NUMBER, stage);
+    // the bot asks the solver itself
+    engine::Services::Preferences().SetInt(HintSettings::KEY, HintSettings::OFF);
     engine::Services::Saves().SaveInt(ItemController::TYPE::GOLD_MINE, options.goldMines);
     engine::Services::Saves().SaveInt(ItemController::TYPE::EXPLOSIVE_WAREHOUSE, options.explosiveWarehouses);
 

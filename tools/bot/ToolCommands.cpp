@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+#include "engine/services/Log.h"
+#include "tools/balance/Balance.h"
+#include "tools/balance/BalanceReport.h"
+#include "tools/balance/ProgressBar.h"
 #include "tools/bot/BotRun.h"
 #include "tools/bot/Soak.h"
 
@@ -13,7 +17,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: dicesiege bot --stage N --plays K [--seed S] [--jobs J]\n"
-    "       dicesiege soak [--plays K] [--seed S]\n";
+    "       dicesiege soak [--plays K] [--seed S]\n"
+    "       dicesiege balance --stages A-B --plays K --out DIR [--seed S] [--jobs J]\n";
 
 // "--name value" pairs; false with a message for anything else.
 bool ParseFlags(int argc, const char* const* argv, std::map<std::string, std::string>& flags, std::string& error) {
@@ -114,11 +119,59 @@ int SoakCommand(const std::map<std::string, std::string>& flags) {
     return r.ruleBreaks == 0 && r.refused == 0 && memoryHeld ? 0 : 1;
 }
 
+// "A-B", or one stage "A".
+bool ParseStages(const std::string& text, int& first, int& last) {
+    size_t dash = text.find('-');
+    std::string a = text.substr(0, dash), b = dash == std::string::npos ? a : text.substr(dash + 1);
+    auto number = [](const std::string& t, int& out) {
+        auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+        return ec == std::errc() && end == t.data() + t.size() && !t.empty();
+    };
+    return number(a, first) && number(b, last) && first >= 2 && first <= last && last <= 100000;
+}
+
+int BalanceCommand(const std::map<std::string, std::string>& flags) {
+    std::string error;
+    Balance::Options o;
+    o.workers = BotRun::Cores();
+    if (!OnlyKnown(flags, {"stages", "plays", "out", "seed", "jobs"}, error) ||
+        !Number(flags, "plays", o.plays, 1, 1000000, error) ||
+        !Number(flags, "seed", o.seed, uint64_t(0), UINT64_MAX, error) ||
+        !Number(flags, "jobs", o.workers, 1, 1024, error)) {
+        std::cerr << "dicesiege balance: " << error << "\n" << USAGE;
+        return 2;
+    }
+    auto stages = flags.find("stages");
+    if (stages != flags.end() && !ParseStages(stages->second, o.firstStage, o.lastStage)) {
+        std::cerr << "dicesiege balance: --stages wants A-B with 2 <= A <= B, got " << stages->second << "\n" << USAGE;
+        return 2;
+    }
+    auto out = flags.find("out");
+    if (out == flags.end() || out->second.empty()) {
+        std::cerr << "dicesiege balance: --out is needed\n" << USAGE;
+        return 2;
+    }
+    int stageCount = o.lastStage - o.firstStage + 1;
+    int plays = int(Balance::Jobs(o).size());
+    ProgressBar bar(stageCount, plays, stderr);
+    BalanceResult result = Balance::Run(o, [&](int stagesDone, int done, int) { bar.Update(stagesDone, done); });
+    bar.Finish(plays);
+    if (!BalanceReport::Write(result, out->second, error)) {
+        std::cerr << "dicesiege balance: " << error << "\n";
+        return 1;
+    }
+    std::cout << "balance: stages " << o.firstStage << " to " << o.lastStage << ", " << result.plays << " plays, in "
+              << out->second << "/" << BalanceReport::PAGE << "\n";
+    return 0;
+}
+
 } // namespace
 
-bool IsToolCommand(std::string_view first) { return first == "bot" || first == "soak"; }
+bool IsToolCommand(std::string_view first) { return first == "bot" || first == "soak" || first == "balance"; }
 
 int RunToolCommand(int argc, const char* const* argv) {
+    // thousands of games: their log lines would bury the figures
+    engine::Log::EchoToStderr(false);
     std::map<std::string, std::string> flags;
     std::string error;
     std::string command = argv[1];
@@ -127,5 +180,6 @@ int RunToolCommand(int argc, const char* const* argv) {
         return 2;
     }
     if (command == "bot") return Bot(flags);
+    if (command == "balance") return BalanceCommand(flags);
     return SoakCommand(flags);
 }

@@ -161,7 +161,8 @@ TEST_F(RichTextTest, NamedColoursAndTheTextsOwnColour) {
     text->color = Color::Rgba(60, 40, 30);
     text->SetText("<c=white>a</c><c=fire>b</c>c");
     Frames(30);
-    EXPECT_EQ(text->ColourOf(0, 0), Color(1, 1, 1, 1));
+    // the marked word in the highlighter's ink, at the text's own alpha
+    EXPECT_EQ(text->ColourOf(0, 0), text->backdropInk);
     EXPECT_TRUE(text->HasBackdrop(0));
     EXPECT_FALSE(text->HasBackdrop(1));
     EXPECT_EQ(text->ColourOf(2, 0), text->color);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -212,6 +213,41 @@ TEST_F(TweenTest, EndlessSequenceRunsItsCallbacksOncePerLoop) {
     EXPECT_EQ(loops, 3);
     EXPECT_NEAR(X(), 2, 1e-3f);
     EXPECT_TRUE(s.IsPlaying());
+}
+
+// A screen whose only motion rests between moves (a wobble, then a pause) is not stepped during the rest: the
+// frame loop sleeps for as long as this says, then one long step lands where frames would have.
+TEST_F(TweenTest, SecondsUntilChangeIsTheRestBeforeTheNextMoveAndOneStepOfItLandsThere) {
+    const double NEVER = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+    Sequence wobble = Tweens::NewSequence(box->Id());
+    wobble.Append(Tweens::LocalMoveX(box->transform, 10, 0.5f).SetEase(Ease::Linear))
+        .AppendInterval(1.0f)
+        .Append(Tweens::LocalMoveX(box->transform, 0, 0.5f).SetEase(Ease::Linear))
+        .SetLoops(-1);
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0) << "it is moving";
+    Run(30);
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 1.0, 1e-4) << "at rest in its interval";
+    Engine::Step(float(Engine::SecondsUntilDue()));
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0) << "the move back starts";
+    Run(30);
+    EXPECT_NEAR(X(), 0, 1e-3f);
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0) << "the next loop starts at once";
+
+    // a delay and a delayed call wait as long as they hold; a paused tween needs no frames
+    wobble.Pause();
+    EXPECT_EQ(Engine::SecondsUntilDue(), NEVER);
+    Tweens::LocalMoveY(box->transform, 5, 0.5f).SetDelay(0.75f);
+    int called = 0;
+    Tweens::DelayedCall(0.25f, [&] { ++called; });
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.25, 1e-6);
+    Engine::Step(0.25f);
+    EXPECT_EQ(called, 1);
+    EXPECT_NEAR(Engine::SecondsUntilDue(), 0.5, 1e-6);
+    // a tween that reports every step is stepped every frame, even while it waits
+    Tweens::DelayedCall(2, [] {}).OnUpdate([] {});
+    EXPECT_EQ(Engine::SecondsUntilDue(), 0);
 }
 
 TEST_F(TweenTest, KillStopsWhereItIsAndKillWithCompleteJumpsToTheEnd) {
