@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -56,10 +55,6 @@ const Allowed ALLOWED[] = {
     {"*", "Item Image 2 Count", "Item Image 2", "the pack's count is a badge on the picture's corner"},
     {"*", "Block Text", "Tooltip", "a land's tooltip opens over its neighbours"},
 };
-// Faults being mended elsewhere: reported, not yet failed. An entry goes as soon as its mend lands.
-const Allowed PENDING[] = {
-    {"tutorial-*", "Sub Rich Text", "Sub Guider Image", "the guide's small box is being laid out anew"},
-};
 
 std::string PathOf(const engine::GameObject* o) {
     std::string path = o->name;
@@ -89,10 +84,8 @@ bool Matches(const Allowed& allowed, const std::string& screen, const engine::Ga
     return b && EndsWith(pb, allowed.first) && (anySecond || EndsWith(pa, allowed.second));
 }
 
-template <size_t N>
-bool AnyMatches(const Allowed (&list)[N], const std::string& screen, const engine::GameObject* a,
-                const engine::GameObject* b) {
-    return std::any_of(std::begin(list), std::end(list),
+bool IsAllowed(const std::string& screen, const engine::GameObject* a, const engine::GameObject* b) {
+    return std::any_of(std::begin(ALLOWED), std::end(ALLOWED),
                        [&](const Allowed& allowed) { return Matches(allowed, screen, a, b); });
 }
 
@@ -261,7 +254,6 @@ public:
         }
     }
     [[nodiscard]] const std::vector<std::string>& Faults() const { return faults_; }
-    [[nodiscard]] const std::vector<std::string>& Pending() const { return pending_; }
 
 private:
     // Whether a picture drawn between the two texts hides where they cross.
@@ -308,15 +300,14 @@ private:
 
     void Fault(const std::string& at, const engine::GameObject* a, const engine::GameObject* b,
                const std::string& what) {
-        if (AnyMatches(ALLOWED, screen_, a, b)) return;
+        if (IsAllowed(screen_, a, b)) return;
         std::string line = screen_ + " at " + at + ": " + what + ": \"" + PathOf(a) + "\"";
         if (b) line += " and \"" + PathOf(b) + "\"";
-        (AnyMatches(PENDING, screen_, a, b) ? pending_ : faults_).push_back(line);
+        faults_.push_back(line);
     }
 
     std::string screen_;
     std::vector<std::string> faults_;
-    std::vector<std::string> pending_;
 };
 
 std::filesystem::path ShotFolder() {
@@ -352,18 +343,15 @@ public:
         check.Touches();
         screens_.push_back(screen);
         faults_.insert(faults_.end(), check.Faults().begin(), check.Faults().end());
-        pending_.insert(pending_.end(), check.Pending().begin(), check.Pending().end());
         return true;
     }
 
     [[nodiscard]] const std::vector<std::string>& Faults() const { return faults_; }
-    [[nodiscard]] const std::vector<std::string>& Pending() const { return pending_; }
     [[nodiscard]] const std::vector<std::string>& Screens() const { return screens_; }
 
 private:
     std::vector<std::unique_ptr<window::HeadlessHost>> hosts_;
     std::vector<std::string> faults_;
-    std::vector<std::string> pending_;
     std::vector<std::string> screens_;
 };
 
@@ -532,7 +520,6 @@ protected:
         engine::Services::InstallDefaults();
     }
     void Report() {
-        for (const std::string& fault : host->Pending()) std::cout << "pending: " << fault << '\n';
         std::ostringstream all;
         for (const std::string& fault : host->Faults()) all << "\n  " << fault;
         EXPECT_TRUE(host->Faults().empty()) << host->Faults().size() << " layout faults:" << all.str();
