@@ -3,6 +3,7 @@
 #   scripts/web.sh build          builds the site into build-web/site/ (any static host serves it)
 #   scripts/web.sh serve [PORT]   serves it on 127.0.0.1 (default 8080)
 #   scripts/web.sh test           builds, then runs the browser tests in headless Chromium
+#   scripts/web.sh bench          builds, then measures its speed and size (bench/web/)
 # Each installs what it needs first (Debian packages with apt-get, the npm packages in web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,14 +44,14 @@ npm_packages() {
 }
 
 build() {
-  install_packages emscripten cmake make python3 fonttools python3-brotli fonts-nanum
+  install_packages emscripten cmake make python3 fonttools python3-brotli fonts-nanum libgtest-dev libgmock-dev
   npm_packages
   export NODE_PATH=/usr/share/nodejs
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  emcmake cmake -S web -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  emcmake cmake -S web -B "$OUT/cmake" -DCMAKE_BUILD_TYPE=MinSizeRel -DWEB_UNIT_TESTS=ON \
     -DSQLITE_DIR="$ROOT/web/node_modules/better-sqlite3/deps/sqlite3" "${launcher[@]}" >/dev/null
   cmake --build "$OUT/cmake" -j "$JOBS"
   python3 web/tools/make_site.py --build "$OUT/cmake" --site "$SITE"
@@ -67,11 +68,19 @@ case "${1:-}" in
     ;;
   test)
     build
+    # the unit tests that need no thread, socket or desktop, for Node
+    cmake --build "$OUT/cmake" -j "$JOBS" --target unit_tests
     install_packages chromium
-    exec node --test --test-concurrency=1 web/test/
+    export WEB_SITE_DIR="$ROOT/$SITE" WEB_UNIT_TESTS="$ROOT/$OUT/cmake/unit_tests.js"
+    exec node --test --test-concurrency=1 web/test/*.test.mjs
+    ;;
+  bench)
+    build
+    install_packages chromium
+    exec node bench/web/bench.mjs
     ;;
   *)
-    echo "usage: scripts/web.sh build | serve [PORT] | test" >&2
+    echo "usage: scripts/web.sh build | serve [PORT] | test | bench" >&2
     exit 2
     ;;
 esac

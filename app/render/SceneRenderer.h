@@ -65,6 +65,7 @@ public:
 
     [[nodiscard]] TextCache& Texts() { return texts_; }
     [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
+    [[nodiscard]] const TiltCache& Tilts() const { return tilts_; }
 
     // The asset folder, found as the scenes find their data files.
     [[nodiscard]] static std::filesystem::path DefaultAssetDir();

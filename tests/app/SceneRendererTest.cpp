@@ -121,6 +121,34 @@ TEST_F(SceneRendererTest, RotationTurnsCounterClockwise) {
     EXPECT_TRUE(Near(apptest::PixelAt(target->surface, cx + 40, cy), STAGE, 20));
 }
 
+// A slight tilt, as a wobbling box makes it back and forth, is drawn from a copy kept for that tilt: turned the
+// same way as any rotation, faded as the picture is, and made once for all the frames that show it again.
+TEST_F(SceneRendererTest, ASlightTiltTurnsThePictureAndIsMadeOnceForTheFramesThatRepeatIt) {
+    engine::Image* box = Picture(canvas, "Box", "halves", {896, 414, 0}, {300, 150});
+    auto* group = FadeGroup(box->gameObject, 1, false, false);
+    const float wobble[] = {-3, 3, -3, 3, 0};
+    for (int loop = 0; loop < 3; ++loop)
+        for (float degrees : wobble) {
+            box->transform().localEulerAngles = {0, 0, degrees};
+            target->Draw();
+        }
+    EXPECT_EQ(target->scene->Tilts().Count(), 2u) << "one copy for each tilt shown, none for the rest";
+
+    box->transform().localEulerAngles = {0, 0, 3};
+    target->Draw();
+    SDL_Rect b = target->Box(box->gameObject);
+    int cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, cx - b.w / 4, cy), RED, 20));
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, cx + b.w / 4, cy), BLUE, 20));
+    // turned to the left: the left end's top corner drops, the right end's rises past the box
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, b.x + 3, b.y + 2), STAGE, 20));
+    EXPECT_TRUE(Near(apptest::PixelAt(target->surface, b.x + b.w - 3, b.y - 2), BLUE, 40));
+    group->alpha = 0.5f;
+    target->Draw();
+    Rgb faded = apptest::PixelAt(target->surface, cx - b.w / 4, cy);
+    EXPECT_TRUE(Near(faded, {(255 + STAGE.r) / 2, STAGE.g / 2, STAGE.b / 2}, 20)) << faded.r << "," << faded.g;
+}
+
 TEST_F(SceneRendererTest, FillAndAspectShapeThePicture) {
     engine::Image* filled = Picture(canvas, "Filled", "red", {400, 400, 0}, {200, 100});
     filled->fillAmount = 0.5f;

@@ -10,6 +10,7 @@
 #include "app/window/HeadlessHost.h"
 #include "app/window/InputRouter.h"
 #include "core/Constants.h"
+#include "core/LevelController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -272,21 +273,27 @@ protected:
     std::unique_ptr<apptest::Offscreen> target;
 };
 
-TEST_F(DrawnStageTest, EveryLandsNumberReadsAgainstItsTile) {
+// Every kind of land's number, measured on the drawn pixels against what lies under it, in each state a land's
+// number is seen in: at rest, open to attack, hit but not taken, and once the stage is won (its lands recoloured;
+// the results' panel, which dims the board on purpose, left out).
+TEST_F(DrawnStageTest, EveryLandsNumberReadsAgainstItsTileInEveryState) {
     using Type = Constants::BLOCK_TYPE;
     const std::pair<const char*, std::string_view> specials[] = {
         {"mine", Type::MINE},          {"dungeon", Type::DUNGEON},   {"mercenary", Type::ARMY},
         {"cavalry", Type::HORIZONTAL}, {"air raid", Type::VERTICAL}, {"bomb", Type::BOMB},
         {"wizard", Type::WIZARD},      {"relics", Type::RELICS},
     };
+    enum class State { AtRest, Open, Hit, Won };
+    const std::pair<State, const char*> states[] = {
+        {State::AtRest, "at rest"}, {State::Open, "open"}, {State::Hit, "hit"}, {State::Won, "won"}};
     for (ScreenSize size : SCREEN_SIZES) {
-        // every land at rest, then every land open: a neighbour was taken and it can be attacked
-        for (bool open : {false, true}) {
-            std::string state = SizeName(size) + (open ? " open" : " at rest");
-            SCOPED_TRACE(state);
+        for (auto [state, stateName] : states) {
+            std::string trace = SizeName(size) + " " + stateName;
+            SCOPED_TRACE(trace);
             SetUp();
             LoadStage(10); // 8 x 8: a row for the eight special types
             ASSERT_EQ(BlockController::boardWidth, 8);
+            bool open = state == State::Open || state == State::Hit;
             std::vector<std::pair<std::string, Block*>> shown;
             for (int column = 1; column <= 8; ++column) {
                 Land(column, 5)->SetBlockType(specials[column - 1].second);
@@ -302,6 +309,16 @@ TEST_F(DrawnStageTest, EveryLandsNumberReadsAgainstItsTile) {
             shown.emplace_back("castle", Castle());
             Open(size);
             Play(3); // the opening banner is gone, the castle has stopped pulsing
+            if (state == State::Hit) {
+                for (auto& [name, land] : shown) land->ReduceBlockGage("1", false, false);
+                Play(1.5f); // the shakes and the hit's flash are over
+            }
+            if (state == State::Won) {
+                engine::World::Get().FindObjectOfType<LevelController>()->WinLastBlock();
+                Play(1.5f);
+                shown.pop_back(); // the castle is taken
+                if (engine::GameObject* results = engine::World::Get().Find("Result Canvas")) results->SetActive(false);
+            }
 
             Draw();
             Frame with = Copy();
@@ -309,11 +326,12 @@ TEST_F(DrawnStageTest, EveryLandsNumberReadsAgainstItsTile) {
                 land->blockText.Get()->enabled = false;
             Draw();
             for (auto& [name, land] : shown) {
+                ASSERT_FALSE(land->isDestroyed) << name;
                 apptest::InkContrast c =
                     apptest::ContrastOfInk(with.get(), target->surface, target->Box(land->blockText.Get()->gameObject));
                 ASSERT_GT(c.inkPixels, 20) << name << ": no number drawn";
                 EXPECT_GE(c.ratio, 4.5) << name;
-                std::printf("contrast %-18s %-10s %5.2f\n", state.c_str(), name.c_str(), c.ratio);
+                std::printf("contrast %-18s %-10s %5.2f\n", trace.c_str(), name.c_str(), c.ratio);
             }
         }
     }

@@ -11,7 +11,6 @@
   const DATA_DIR = '/data';
   // kept rasters of pictures; past this many the oldest go
   const MAX_RASTERS = 600;
-  const started = performance.now();
 
   const canvas = document.getElementById('stage');
   const ctx = canvas.getContext('2d');
@@ -295,7 +294,8 @@
       ctx.restore();
       page.frames++;
       if (page.frames === 1) {
-        api.firstFrameMs = performance.now() - started;
+        // since the navigation began
+        api.firstFrameMs = performance.now();
         resolveReady();
       }
     },
@@ -601,6 +601,8 @@
       const s = view.scale;
       return { x: view.x + f[0] * s, y: view.y + f[1] * s, w: f[2] * s, h: f[3] * s };
     },
+    // the game's own memory (the wasm heap), in bytes
+    memoryBytes() { return game ? game.HEAPF32.buffer.byteLength : 0; },
     // waits until what the game last saved is in the browser's storage
     synced() { return saves.write(true); },
   };

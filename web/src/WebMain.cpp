@@ -39,6 +39,7 @@
 extern "C" {
 void web_draw(const float* records, int count);
 double web_start_seed();
+void web_start_scene(char* out, int size);
 void web_data_changed();
 }
 
@@ -94,7 +95,14 @@ void StartGame() {
     ResetEngine(uint64_t(std::max(0.0, web_start_seed())));
     AudioBackend::Install(std::make_unique<web::WebAudioBackend>());
     if (auto* house = dynamic_cast<HouseAds*>(&Services::Ads())) house->SetPlayer(&HouseAdOverlay::Play);
-    SceneManager::Get().LoadNow(0);
+    char asked[128] = {0};
+    web_start_scene(asked, int(sizeof asked));
+    int first = asked[0] ? SceneManager::Get().IndexOf(asked) : 0;
+    if (first < 0) {
+        Log::Warn(std::string("page: no scene named \"") + asked + "\"; starting from the first screen");
+        first = 0;
+    }
+    SceneManager::Get().LoadNow(first);
     Engine::RunStarts();
     lastStep = NowSeconds();
 }

@@ -17,6 +17,10 @@ mergeInto(LibraryManager.library, {
     const seed = Number(new URLSearchParams(location.search).get('seed'));
     return Number.isFinite(seed) && seed > 0 ? Math.floor(seed) : 0;
   },
+  // the page's ?scene=NAME starts the game in that scene, as --scene does on the desktop
+  web_start_scene: function (out, size) {
+    stringToUTF8(new URLSearchParams(location.search).get('scene') || '', out, size);
+  },
   web_is_online: function () {
     return navigator.onLine ? 1 : 0;
   },

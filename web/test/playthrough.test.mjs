@@ -39,6 +39,7 @@ function desktopPictures(width, height) {
     execFileSync(binary, ['--headless', '--script', script, '--data-dir', join(dir, 'data'), '--seed', '3',
       '--window', `${width}x${height}`], {
       cwd: dir,
+      stdio: ['ignore', 'ignore', 'pipe'],
       env: {
         ...process.env, DICESIEGE_ASSETS: join(ROOT, 'assets'),
         SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy', SDL_RENDER_DRIVER: 'software',
