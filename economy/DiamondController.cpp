@@ -55,6 +55,8 @@ void DiamondController::SubtractDiamondAmount(int targetAmount) {
 void DiamondController::GetReward(int targetAmount) {
     rewardType = REWARD_TYPE::DIAMOND;
     AddDiamondAmount(targetAmount);
+    // saved as it is granted, with whatever the grant belongs to when the caller holds a transaction
+    SaveDiamondAmount(diamondAmount);
 }
 
 void DiamondController::SaveDiamondAmount(int targetAmount) { EconomyLinks::SaveDiamondAmount(targetAmount); }

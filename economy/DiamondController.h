@@ -22,6 +22,7 @@ public:
     void AddDiamondAmount(int targetAmount);
     // No check: the caller makes sure the diamonds suffice.
     void SubtractDiamondAmount(int targetAmount);
+    // Adds the diamonds and saves the amount at once.
     void GetReward(int targetAmount) override;
     static void SaveDiamondAmount(int targetAmount);
 };

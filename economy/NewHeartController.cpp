@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/timer/WorkerTimer.h"
 
 namespace {
@@ -88,7 +89,7 @@ void NewHeartController::SubtractHeartAmount(int subtractedCount) {
     heartAmount = Utils::ClampToInt32(std::max<int64_t>(0, int64_t(heartAmount) - subtractedCount));
     // A recharge in progress keeps its target: using a heart does not delay the next one.
     if (recharging || heartAmount > MAX_CHARGE - 1) return;
-    heartTargetTimeStamp = Utils::ClampToInt32(int64_t(Utils::GetTimeStamp()) + RECHARGE_SECONDS);
+    heartTargetTimeStamp = Utils::GetTimeStamp() + RECHARGE_SECONDS;
     recharging = true;
     if (timer) timer->Start();
 }
@@ -113,7 +114,7 @@ int NewHeartController::GetHeartAmount() {
     return heartAmount;
 }
 
-int32_t NewHeartController::GetHeartTargetTimeStamp() {
+int64_t NewHeartController::GetHeartTargetTimeStamp() {
     std::lock_guard lock(mutex);
     return heartTargetTimeStamp;
 }
@@ -156,7 +157,7 @@ void NewHeartController::Tick() {
     {
         std::lock_guard lock(mutex);
         if (!recharging) return; // stopped after this tick fell due
-        int32_t now = Utils::GetTimeStamp();
+        int64_t now = Utils::GetTimeStamp();
         if (heartAmount >= MAX_CHARGE) {
             recharging = false; // the target is left as it is
             return;
@@ -171,11 +172,10 @@ void NewHeartController::Tick() {
             askClock = run;
         } else {
             clockTrusted = false;
-            int64_t due = (int64_t(now) - heartTargetTimeStamp) / RECHARGE_SECONDS;
+            int64_t due = (now - heartTargetTimeStamp) / RECHARGE_SECONDS;
             heartAmount = Utils::ClampToInt32(std::min<int64_t>(int64_t(heartAmount) + due + 1, MAX_CHARGE));
             // one second short of whole intervals; every due interval counts, also the hearts the cap dropped
-            heartTargetTimeStamp =
-                Utils::ClampToInt32(int64_t(heartTargetTimeStamp) + (due + 1) * RECHARGE_SECONDS - 1);
+            heartTargetTimeStamp += (due + 1) * RECHARGE_SECONDS - 1;
             granted = "heart updated: " + std::to_string(heartAmount) + " hearts, the next due at " +
                       std::to_string(heartTargetTimeStamp);
             if (timer) timer->Start();
@@ -206,7 +206,7 @@ void NewHeartController::OnClockChecked(bool trusted, uint64_t askedRun) {
 
 bool NewHeartController::SaveHearts() {
     int amount;
-    int32_t target;
+    int64_t target;
     {
         std::lock_guard lock(mutex);
         amount = heartAmount;
@@ -217,11 +217,13 @@ bool NewHeartController::SaveHearts() {
 
 bool NewHeartController::SaveHearts(int amount) { return WriteHearts(amount, GetHeartTargetTimeStamp()); }
 
-bool NewHeartController::WriteHearts(int amount, int32_t target) {
+bool NewHeartController::WriteHearts(int amount, int64_t target) {
+    engine::StoreTransaction transaction = engine::Services::Transaction();
     engine::PreferenceStore& preferences = engine::Services::Preferences();
     bool saved = preferences.SetInt(HEART_AMOUNT_KEY, amount);
-    saved = preferences.SetInt(HEART_TARGET_TIME_STAMP_KEY, target) && saved;
-    return preferences.Flush() && saved;
+    saved = preferences.SetInt64(HEART_TARGET_TIME_STAMP_KEY, target) && saved;
+    saved = preferences.Flush() && saved;
+    return transaction.Commit() && saved;
 }
 
 // A count below 0 or a target before 1970 or more than 600 s ahead (a clock that was wrong) cannot have
@@ -229,23 +231,50 @@ bool NewHeartController::WriteHearts(int amount, int32_t target) {
 void NewHeartController::LoadHearts() {
     engine::PreferenceStore& preferences = engine::Services::Preferences();
     int amount = preferences.HasKey(HEART_AMOUNT_KEY) ? preferences.GetInt(HEART_AMOUNT_KEY, MAX_CHARGE) : MAX_CHARGE;
-    int32_t target = preferences.GetInt(HEART_TARGET_TIME_STAMP_KEY, 0);
+    int64_t target = preferences.GetInt64(HEART_TARGET_TIME_STAMP_KEY, 0);
     if (amount < 0) {
         engine::Log::Warn(Saved(HEART_AMOUNT_KEY, amount) + " is below 0; holding 0 hearts");
         amount = 0;
     }
-    int64_t latest = int64_t(Utils::GetTimeStamp()) + RECHARGE_SECONDS;
+    int64_t latest = Utils::GetTimeStamp() + RECHARGE_SECONDS;
+    bool askClock = false;
     if (target < 0) {
         engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) + " is before 1970; the next heart is due now");
         target = 0;
     } else if (target > latest) {
-        engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) +
-                          " is more than 600 s ahead; the next heart is due in 600 s");
-        target = Utils::ClampToInt32(latest);
+        // the clock that wrote it or the one that reads it is wrong: pulled back only under a trusted clock, so
+        // that a clock set back once never makes the hearts fall due early
+        // each scene reads the hearts again: once said is enough
+        if (target != keptTarget)
+            engine::Log::Warn(Saved(HEART_TARGET_TIME_STAMP_KEY, target) +
+                              " is more than 600 s ahead; it is kept unless the device clock proves right");
+        keptTarget = target;
+        askClock = true;
     }
-    std::lock_guard lock(mutex);
-    heartAmount = amount;
-    heartTargetTimeStamp = target;
+    uint64_t asked;
+    {
+        std::lock_guard lock(mutex);
+        heartAmount = amount;
+        heartTargetTimeStamp = target;
+        asked = ++loads;
+    }
+    if (askClock) Utils::IsDeviceTimeValid([asked](bool trusted) { OnTargetChecked(trusted, asked); });
+}
+
+// On the main thread.
+void NewHeartController::OnTargetChecked(bool trusted, uint64_t askedLoad) {
+    if (!trusted) return;
+    int64_t target;
+    {
+        std::lock_guard lock(mutex);
+        int64_t latest = Utils::GetTimeStamp() + RECHARGE_SECONDS;
+        if (askedLoad != loads || heartTargetTimeStamp <= latest) return;
+        heartTargetTimeStamp = latest;
+        target = latest;
+    }
+    engine::Log::Info("hearts: the device clock is right, so the saved target was wrong; the next heart is due at " +
+                      std::to_string(target));
+    (void)SaveHearts();
 }
 
 void NewHeartController::ResetStatics() {
@@ -258,6 +287,8 @@ void NewHeartController::ResetStatics() {
         recharging = false;
         clockTrusted = false;
         ++run;
+        ++loads;
+        keptTarget = -1;
     }
     // Outside the lock: a tick under way finishes first, and it takes the lock.
     old.reset();

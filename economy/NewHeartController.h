@@ -36,7 +36,8 @@ public:
     void OnDestroy() override;
     bool ScriptProperty(std::string_view name, std::string& out) const override;
 
-    // Takes one heart; with none, asks the HUD for the no-heart panel and refuses.
+    // Takes one heart; with none, asks the HUD for the no-heart panel and refuses. The caller saves the heart
+    // spent (SaveHearts) with what it was spent on.
     [[nodiscard]] bool CanUseHeart();
     void OnClickUseHeart() { (void)CanUseHeart(); }
     // Never below 0. From an idle recharge, leaving 4 or fewer, the next heart is due in 600 s.
@@ -46,7 +47,7 @@ public:
     void GetReward(int targetAmount) override;
 
     [[nodiscard]] static int GetHeartAmount();
-    [[nodiscard]] static int32_t GetHeartTargetTimeStamp();
+    [[nodiscard]] static int64_t GetHeartTargetTimeStamp();
     // The recharge runs: its timer is started, a tick is under way, or it waits for the clock check.
     [[nodiscard]] static bool IsRecharging();
     // Starts the recharge; its target stays as it is, so the next tick grants what fell due.
@@ -54,8 +55,8 @@ public:
     // The recharge timer; null before the first controller was created.
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
-    // Writes both keys and flushes, so the count and its target always reach the store together; true when
-    // both are saved.
+    // Writes both keys in one transaction and flushes, so the count and its target always reach the store
+    // together; true when both are saved.
     static bool SaveHearts();
     // The same with another count: a purchase saves what it will leave before it changes the count.
     static bool SaveHearts(int amount);
@@ -63,17 +64,20 @@ public:
 
 private:
     static void LoadHearts();
-    static bool WriteHearts(int amount, int32_t target);
+    static bool WriteHearts(int amount, int64_t target);
     static void StopRecharge();
     static void Tick();
     static void OnClockChecked(bool trusted, uint64_t askedRun);
+    static void OnTargetChecked(bool trusted, uint64_t askedLoad);
 
     static inline std::mutex mutex;
     // Guarded by mutex.
     static inline int heartAmount = 5;
-    static inline int32_t heartTargetTimeStamp = 0;
+    static inline int64_t heartTargetTimeStamp = 0;
     static inline bool recharging = false;
     static inline bool clockTrusted = false; // the check said yes since the target was reached
     static inline uint64_t run = 0;          // counts stops, so a late answer of the clock check is dropped
+    static inline uint64_t loads = 0;        // counts reads of the saved hearts, for the same reason
+    static inline int64_t keptTarget = -1;   // a target far ahead, kept and said so
     static inline std::unique_ptr<engine::WorkerTimer> timer;
 };

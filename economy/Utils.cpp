@@ -7,7 +7,7 @@
 #include "engine/services/Services.h"
 #include "engine/services/TimeCheck.h"
 
-int32_t Utils::GetTimeStamp() { return static_cast<int32_t>(engine::Services::Clock().NowSeconds()); }
+int64_t Utils::GetTimeStamp() { return static_cast<int64_t>(engine::Services::Clock().NowSeconds()); }
 
 bool Utils::IsNetworkConnected() { return engine::Services::Reachability().IsReachable(); }
 

@@ -60,7 +60,7 @@ void LinkHud() {
     });
 
     // what the HUD reads of the reward box and asks of the stage start screen
-    Link(HudLinks::hooks.rewardTargetTimeStamp, []() -> std::optional<int32_t> {
+    Link(HudLinks::hooks.rewardTargetTimeStamp, []() -> std::optional<int64_t> {
         if (!ControllerManager::rewardController) return std::nullopt;
         return RewardController::GetRewardTargetTimeStamp();
     });

@@ -7,7 +7,7 @@
 
 struct HudHooks {
     // RewardController.rewardTargetTimeStamp: when the reward box opens again; none without a reward box.
-    std::optional<int32_t> (*rewardTargetTimeStamp)() = nullptr;
+    std::optional<int64_t> (*rewardTargetTimeStamp)() = nullptr;
     // StartController.HideScreen: the stage start screen steps aside for the no-heart panel.
     void (*hideStartScreen)() = nullptr;
 };
@@ -17,7 +17,7 @@ public:
     using Hooks = HudHooks;
     static inline Hooks hooks;
 
-    [[nodiscard]] static std::optional<int32_t> RewardTargetTimeStamp() {
+    [[nodiscard]] static std::optional<int64_t> RewardTargetTimeStamp() {
         return hooks.rewardTargetTimeStamp ? hooks.rewardTargetTimeStamp() : std::nullopt;
     }
     static void HideStartScreen() {

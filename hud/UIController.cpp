@@ -77,7 +77,7 @@ void UIController::UpdateTimerText() {
     const bool inMap = sceneName_ == Scene::MAP_SYSTEM;
     const bool inTutorial = sceneName_ == Scene::TUTORIAL;
     const int64_t left = hearts <= Constants::HEART_MAX_CHARGE_COUNT - 1
-                             ? int64_t(NewHeartController::GetHeartTargetTimeStamp()) - Utils::GetTimeStamp()
+                             ? NewHeartController::GetHeartTargetTimeStamp() - Utils::GetTimeStamp()
                              : 0;
     if (!Utils::IsNetworkConnected()) {
         if (inMap) {
@@ -122,9 +122,9 @@ void UIController::UpdateRewardTimerText() {
         Show(rewardTimerText, TEXT::OFFLINE);
         return;
     }
-    std::optional<int32_t> target = HudLinks::RewardTargetTimeStamp();
+    std::optional<int64_t> target = HudLinks::RewardTargetTimeStamp();
     if (!target) return;
-    Show(rewardTimerText, FormatTime(int64_t(*target) - Utils::GetTimeStamp()));
+    Show(rewardTimerText, FormatTime(*target - Utils::GetTimeStamp()));
 }
 
 void UIController::HandleHeartBarUI() {

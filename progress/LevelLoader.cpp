@@ -12,6 +12,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "progress/FlowLinks.h"
@@ -62,7 +63,10 @@ void LevelLoader::Awake() {
     engine::SceneManager& scenes = engine::SceneManager::Get();
     currentSceneIndex = scenes.ActiveSceneIndex();
     currentSceneName = scenes.ActiveSceneName();
-    currentLevelNumber = PlayableStageNumber(engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0));
+    int stored =
+        carriedStageNumber ? *carriedStageNumber : engine::Services::Preferences().GetInt(Key::CURRENT_LEVEL_NUMBER, 0);
+    carriedStageNumber.reset();
+    currentLevelNumber = PlayableStageNumber(stored);
     // A stage asks for the stage music alone: asking for the menu music first would stop the stage
     // music and start it over at every replay and every next stage.
     if (BackGroundSoundController* music = BackGroundSoundController::instance.Get()) {
@@ -113,6 +117,7 @@ void LevelLoader::LoadCurrentScene() {
     if (currentSceneName == Scene::TUTORIAL) {
         // Replaying the tutorial is free and immediate.
         engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, currentLevelNumber);
+        carriedStageNumber = currentLevelNumber;
         engine::SceneManager::Get().LoadScene(currentSceneName);
         return;
     }
@@ -143,10 +148,17 @@ void LevelLoader::StartStageLoad(int levelNumber, std::string sceneName) {
     StartCoroutine(LoadStageAfterWindow(levelNumber, std::move(sceneName)));
 }
 
-// The number is written at the very end so that a scene left during the window keeps the old one.
+// The number is written at the very end so that a scene left during the window keeps the old one; the heart
+// taken for the stage goes in the same transaction, so that it is spent exactly when the stage starts.
 engine::Routine LevelLoader::LoadStageAfterWindow(int levelNumber, std::string sceneName) {
     co_await engine::Wait(LOAD_WINDOW);
-    engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, levelNumber);
+    {
+        engine::StoreTransaction transaction = engine::Services::Transaction();
+        engine::Services::Preferences().SetInt(Key::CURRENT_LEVEL_NUMBER, levelNumber);
+        (void)NewHeartController::SaveHearts();
+        (void)transaction.Commit();
+    }
+    carriedStageNumber = levelNumber;
     engine::SceneManager::Get().LoadScene(sceneName);
 }
 
@@ -169,4 +181,7 @@ void LevelLoader::FadeInMainCanvas() {
 [[maybe_unused]] static const bool levelLoaderStaticsRegistered =
     engine::StaticState::Register(&LevelLoader::ResetStatics);
 
-void LevelLoader::ResetStatics() { mainCanvas.Reset(); }
+void LevelLoader::ResetStatics() {
+    mainCanvas.Reset();
+    carriedStageNumber.reset();
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Moves the player between scenes and carries the stage number from one scene to the next.
+#include <optional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -23,6 +24,9 @@ public:
 
     // The scene's "Main Canvas", faded in before a stage loads.
     static inline engine::Ref<engine::GameObject> mainCanvas;
+    // The stage number handed to the scene being loaded, which takes it in place of the saved one: the
+    // stage chosen is played even when the store refuses to save it.
+    static inline std::optional<int> carriedStageNumber;
     static void ResetStatics(); // a fresh run
 
     // The window between the click and the load, in which the screen fades and the buttons wait.
@@ -56,7 +60,7 @@ public:
 
 private:
     engine::Routine LoadSceneAfterWaiting();
-    // Writes the stage number and loads the scene once the window is over.
+    // Saves the stage number with the heart spent on it and loads the scene once the window is over.
     void StartStageLoad(int levelNumber, std::string sceneName);
     engine::Routine LoadStageAfterWindow(int levelNumber, std::string sceneName);
     // Takes a heart, or refuses (the heart controller shows the no-heart panel).

@@ -4,6 +4,8 @@
 #include "core/StageLinks.h"
 #include "economy/EconomyLinks.h"
 #include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/store/StoreTransaction.h"
 #include "progress/LevelLoader.h"
 #include "progress/MapController.h"
 #include "progress/RewardController.h"
@@ -45,8 +47,11 @@ void LinkProgress() {
         return true;
     };
     hooks.saveBoard = [](int level, const std::vector<std::string>& types, const std::vector<std::string>& texts) {
+        // the types alone would count as a saved board whose texts are missing
+        engine::StoreTransaction transaction = engine::Services::Transaction();
         StorageController::SaveBlocksType(level, types);
         StorageController::SaveBlocksText(level, texts);
+        (void)transaction.Commit();
     };
     hooks.updateFactor01 = [] {
         if (StatisticsController* results = TheResults()) results->UpdateFactor01();

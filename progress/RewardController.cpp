@@ -9,6 +9,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreTransaction.h"
 
 namespace {
 
@@ -104,10 +105,10 @@ void RewardController::OnClickReward() {
 void RewardController::SetRewardTargetTimeStamp() {
     std::lock_guard lock(mutex);
     isPossibleReward = 0;
-    rewardTargetTimeStamp = Utils::ClampToInt32(int64_t(Utils::GetTimeStamp()) + REWARD_CHARGE_SECONDS);
+    rewardTargetTimeStamp = Utils::GetTimeStamp() + REWARD_CHARGE_SECONDS;
 }
 
-int32_t RewardController::GetRewardTargetTimeStamp() {
+int64_t RewardController::GetRewardTargetTimeStamp() {
     std::lock_guard lock(mutex);
     return rewardTargetTimeStamp;
 }
@@ -160,41 +161,70 @@ void RewardController::Tick() {
     if (closedAgain) self->Start();
 }
 
-void RewardController::SaveReward() {
-    int32_t target;
+bool RewardController::SaveReward() {
+    int64_t target;
     int open;
     {
         std::lock_guard lock(mutex);
         target = rewardTargetTimeStamp;
         open = isPossibleReward;
     }
+    engine::StoreTransaction transaction = engine::Services::Transaction();
     engine::PreferenceStore& preferences = engine::Services::Preferences();
-    preferences.SetInt(REWARD_TARGET_TIME_STAMP_KEY, target);
-    preferences.SetInt(IS_POSSIBLE_REWARD_KEY, open);
+    bool saved = preferences.SetInt64(REWARD_TARGET_TIME_STAMP_KEY, target);
+    saved = preferences.SetInt(IS_POSSIBLE_REWARD_KEY, open) && saved;
+    return transaction.Commit() && saved;
 }
 
-// A target before 1970 or more than 900 s ahead (a clock that was wrong), or an open flag other than 0 or 1,
-// cannot have been written by the game: each is repaired to the nearest sound value, with one log line.
+// A target before 1970 or an open flag other than 0 or 1 cannot have been written by the game: each is
+// repaired to the nearest sound value, with one log line. A target more than 900 s ahead says that one of
+// two clocks was wrong, the one that wrote it or the one that reads it: it is pulled back only once the
+// clock check trusts the device clock, so a clock set back never opens the box early.
 void RewardController::LoadReward() {
     engine::PreferenceStore& preferences = engine::Services::Preferences();
-    int32_t target = preferences.GetInt(REWARD_TARGET_TIME_STAMP_KEY, 0);
+    int64_t target = preferences.GetInt64(REWARD_TARGET_TIME_STAMP_KEY, 0);
     int open = preferences.GetInt(IS_POSSIBLE_REWARD_KEY, 0);
-    int64_t latest = int64_t(Utils::GetTimeStamp()) + REWARD_CHARGE_SECONDS;
+    int64_t latest = Utils::GetTimeStamp() + REWARD_CHARGE_SECONDS;
+    bool askClock = false;
     if (target < 0) {
         engine::Log::Warn(Saved(REWARD_TARGET_TIME_STAMP_KEY, target) + " is before 1970; the box opens now");
         target = 0;
-    } else if (target > latest) {
+    } else if (target > latest && open == 0) {
         engine::Log::Warn(Saved(REWARD_TARGET_TIME_STAMP_KEY, target) +
-                          " is more than 900 s ahead; the box opens in 900 s");
-        target = Utils::ClampToInt32(latest);
+                          " is more than 900 s ahead; it is kept unless the device clock proves right");
+        askClock = true;
     }
     if (open != 0 && open != 1) {
         engine::Log::Warn(Saved(IS_POSSIBLE_REWARD_KEY, open) + " is neither 0 nor 1; the box counts as closed");
         open = 0;
     }
-    std::lock_guard lock(mutex);
-    rewardTargetTimeStamp = target;
-    isPossibleReward = open;
+    uint64_t asked;
+    {
+        std::lock_guard lock(mutex);
+        rewardTargetTimeStamp = target;
+        isPossibleReward = open;
+        asked = run;
+    }
+    if (askClock) Utils::IsDeviceTimeValid([asked](bool trusted) { OnClockChecked(trusted, asked); });
+}
+
+// On the main thread.
+void RewardController::OnClockChecked(bool trusted, uint64_t askedRun) {
+    if (!trusted) {
+        engine::Log::Info("reward box: the device clock cannot be trusted; the saved target is kept");
+        return;
+    }
+    int64_t target;
+    {
+        std::lock_guard lock(mutex);
+        int64_t latest = Utils::GetTimeStamp() + REWARD_CHARGE_SECONDS;
+        if (askedRun != run || isPossibleReward != 0 || rewardTargetTimeStamp <= latest) return;
+        rewardTargetTimeStamp = latest;
+        target = latest;
+    }
+    engine::Log::Warn("reward box: the device clock is right, so the saved target was wrong; the box opens at " +
+                      std::to_string(target));
+    (void)SaveReward();
 }
 
 void RewardController::ResetStatics() {
@@ -204,6 +234,7 @@ void RewardController::ResetStatics() {
         old = std::move(timer);
         rewardTargetTimeStamp = 0;
         isPossibleReward = 0;
+        ++run;
     }
     // Outside the lock: a tick under way finishes first, and it takes the lock.
     old.reset();

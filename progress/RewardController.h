@@ -52,22 +52,24 @@ public:
 
     // Bound to the open box: a video for the box's item.
     void OnClickReward();
-    // Closes the box for the next 900 s.
+    // Closes the box for the next 900 s (in memory: SaveReward saves it).
     static void SetRewardTargetTimeStamp();
     // The moment the box opens; the HUD draws its countdown from it. Safe from any thread.
-    [[nodiscard]] static int32_t GetRewardTargetTimeStamp();
+    [[nodiscard]] static int64_t GetRewardTargetTimeStamp();
     [[nodiscard]] static bool IsPossibleReward();
     static void StartTimer();
     static void StopTimer();
     // The box timer; null before the first box was created.
     [[nodiscard]] static engine::WorkerTimer* GetTimer();
 
-    static void SaveReward();
+    // Both keys, in one transaction.
+    static bool SaveReward();
     static void ResetStatics(); // a fresh run: target 0 (the first box made opens at once), no timer
 
 private:
     static void LoadReward();
     static void Tick();
+    static void OnClockChecked(bool trusted, uint64_t askedRun);
     // A closed box whose target is reached, to be opened: by a tick, or by the box when it is made or resumed.
     // Under the lock.
     static bool DueLocked();
@@ -77,7 +79,8 @@ private:
 
     static inline std::mutex mutex;
     // Guarded by mutex.
-    static inline int32_t rewardTargetTimeStamp = 0;
+    static inline int64_t rewardTargetTimeStamp = 0;
     static inline int isPossibleReward = 0;
+    static inline uint64_t run = 0; // counts fresh runs, so a late answer of the clock check is dropped
     static inline std::unique_ptr<engine::WorkerTimer> timer;
 };

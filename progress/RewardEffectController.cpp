@@ -1,6 +1,9 @@
 #include "progress/RewardEffectController.h"
 
 #include "audio/EffectSoundController.h"
+#include "engine/services/Log.h"
+#include "engine/services/Services.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -48,8 +51,19 @@ engine::Routine RewardEffectController::OpenAfterWaiting() {
     }
 }
 
+// The reward and the box it came from are saved together: a game closed before the collect button keeps the
+// reward and finds the box closed, never open again for a second one.
 void RewardEffectController::SetRewardType() {
-    GrantRandomReward(productControllers);
+    {
+        engine::StoreTransaction transaction = engine::Services::Transaction();
+        GrantRandomReward(productControllers);
+        RewardController* box = InSlotOrScene(ControllerManager::rewardController);
+        if (box) {
+            box->SetRewardTargetTimeStamp();
+            (void)box->SaveReward();
+        }
+        if (!transaction.Commit()) engine::Log::Error("reward box: the reward and the closed box could not be saved");
+    }
     engine::Image* picture = uiImage.rewardItem.Get();
     if (!picture) return;
     if (const std::string* granted =
@@ -68,5 +82,5 @@ void RewardEffectController::OnClickGettingReward() {
         item->transform.localScale = {CLOSED_SCALE, CLOSED_SCALE, 1};
         engine::Tweens::LocalMoveY(item->transform, CLOSED_HEIGHT, OPEN_TIME);
     }
-    if (RewardController* box = InSlotOrScene(ControllerManager::rewardController)) box->SetRewardTargetTimeStamp();
+    // the box was closed as the reward was granted
 }

@@ -53,13 +53,13 @@ public:
     // The heart controller, the diamond wallet and the item controller, in the order the draw uses.
     RewardSources productControllers;
 
-    // Becoming visible: the flourish, and the reward drawn at once.
+    // Becoming visible: the flourish, and the reward drawn, granted and saved at once with the box closed.
     void OnEnable() override;
     void OnDisable() override;
 
     void AnimateRewardEffect();
     void SetRewardType();
-    // Bound to the collect button.
+    // Bound to the collect button: puts the effect away.
     void OnClickGettingReward();
 
 private:

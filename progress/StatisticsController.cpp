@@ -14,6 +14,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/LevelLoader.h"
@@ -133,62 +134,78 @@ void StatisticsController::UpdateStarsStatisticDisplay() {
     // the castle falls once: a second call would grant the rewards twice
     if (sequenceStarted_) return;
     sequenceStarted_ = true;
-    StartCoroutine(ResultsSequence());
+    Outcome outcome = DecideOutcome();
+    StartCoroutine(ResultsSequence(outcome));
 }
 
-engine::Routine StatisticsController::ResultsSequence() {
-    const LevelCompleteCanvas::UIAnimator& players = levelCompleteCanvas.uiAnimator;
-    bool turnsOk = TurnNumber() <= TURN_LIMIT;
+// Everything the win earns is decided and saved as the castle falls, in one transaction: a game closed during
+// the results keeps the cleared stage, its stars and its rewards, or (killed before) none of them.
+StatisticsController::Outcome StatisticsController::DecideOutcome() {
+    Outcome outcome;
+    outcome.turnsOk = TurnNumber() <= TURN_LIMIT;
     SetStarCount();
-    bool allPerfect = clearedBlockCount == ddackCount;
+    outcome.allPerfect = clearedBlockCount == ddackCount;
     bool specialFirstClear = currentLevelNumber % 10 == 0 && levelCleared != 1;
+    engine::StoreTransaction transaction = engine::Services::Transaction();
+    if (currentLevelNumber >= 2) {
+        bool threeStars = outcome.allPerfect && outcome.turnsOk;
+        // the draws in the order the announcements show them
+        if (threeStars && InLevelScene()) {
+            outcome.rewarded = true;
+            outcome.specialReward = specialFirstClear;
+            if (specialFirstClear) SetRewardAtSpecialStage();
+            outcome.threeStarReward = savedLevelStarCount <= 2;
+            if (outcome.threeStarReward) SetReward();
+        }
+        if (!outcome.rewarded && specialFirstClear && getStarCount <= 2) {
+            outcome.specialReward = true;
+            SetRewardAtSpecialStage();
+        }
+    }
+    SaveResult();
+    if (!transaction.Commit()) engine::Log::Error("results: the stage's result and rewards could not be saved");
+    return outcome;
+}
+
+engine::Routine StatisticsController::ResultsSequence(Outcome outcome) {
+    const LevelCompleteCanvas::UIAnimator& players = levelCompleteCanvas.uiAnimator;
     if (currentLevelNumber >= 2) {
         Enable(players.star01Img, true);
         Enable(players.star01Txt, true);
         co_await engine::Wait(STAR_WAIT);
         bool threeStars = false;
-        if (allPerfect) {
+        if (outcome.allPerfect) {
             SetText(levelCompleteCanvas.uiText.star02, std::string(ALL_PERFECT_LABEL));
             Enable(players.star02Img, true);
             Enable(players.star02Txt, true);
-            if (turnsOk) {
+            if (outcome.turnsOk) {
                 co_await engine::Wait(STAR_WAIT);
                 threeStars = true;
             }
-        } else if (turnsOk) {
+        } else if (outcome.turnsOk) {
             SetText(levelCompleteCanvas.uiText.star02, std::string(IN_TURNS_LABEL));
             Enable(players.star02Img, true);
             Enable(players.star02Txt, true);
         }
-        bool rewarded = false;
         if (threeStars) {
             Enable(players.star03Img, true);
             Enable(players.star03Txt, true);
-            if (InLevelScene()) {
-                rewarded = true;
-                if (specialFirstClear) {
-                    co_await engine::Wait(STAR_WAIT);
-                    SetRewardAtSpecialStage();
-                    PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::SPECIAL_STAGE, 0);
-                    if (savedLevelStarCount <= 2) {
-                        SetReward();
-                        co_await engine::Wait(SECOND_REWARD_WAIT);
-                        PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::THREE_STARS, 0);
-                    }
-                } else if (savedLevelStarCount <= 2) {
-                    SetReward();
-                    co_await engine::Wait(STAR_WAIT);
-                    PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::THREE_STARS, 0);
-                }
-            }
         }
-        if (!rewarded && specialFirstClear && getStarCount <= 2) {
+        if (outcome.rewarded && outcome.specialReward) {
             co_await engine::Wait(STAR_WAIT);
-            SetRewardAtSpecialStage();
+            PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::SPECIAL_STAGE, 0);
+            if (outcome.threeStarReward) {
+                co_await engine::Wait(SECOND_REWARD_WAIT);
+                PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::THREE_STARS, 0);
+            }
+        } else if (outcome.rewarded && outcome.threeStarReward) {
+            co_await engine::Wait(STAR_WAIT);
+            PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::THREE_STARS, 0);
+        } else if (outcome.specialReward) {
+            co_await engine::Wait(STAR_WAIT);
             PanelLinks::ShowAfterPurchaseScreen(PanelLinks::ANNOUNCEMENT::SPECIAL_STAGE, 0);
         }
     }
-    SaveResult();
     co_await engine::Wait(getStarCount < 2 ? BUTTONS_WAIT_FEW_STARS : BUTTONS_WAIT);
     EnableButtons();
 }

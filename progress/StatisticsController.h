@@ -2,7 +2,8 @@
 // The stage's results: counts the lands taken, the perfect captures and the turns on three lines, and at the
 // win rates the stage with one to three stars, plays the stars of the stage-complete panel one after another,
 // grants the random rewards of a first three-star result and of a special stage's first clear, saves the
-// cleared flag and the best stars, and opens the panel's map and next-stage buttons.
+// cleared flag and the best stars with the rewards in one go as the castle falls, and opens the panel's map and
+// next-stage buttons.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -93,7 +94,16 @@ public:
     [[nodiscard]] static int StarsFor(float cleared, float ddacks, int turns);
 
 private:
-    engine::Routine ResultsSequence();
+    // What the win earned, decided as the castle falls; the sequence only shows it.
+    struct Outcome {
+        bool turnsOk = false;
+        bool allPerfect = false;
+        bool rewarded = false;        // a three-star result in a stage scene
+        bool specialReward = false;   // the draw of a special stage's first clear
+        bool threeStarReward = false; // the draw of a first three-star result
+    };
+    Outcome DecideOutcome();
+    engine::Routine ResultsSequence(Outcome outcome);
     void RefreshLandLines();
     [[nodiscard]] bool InLevelScene() const;
     [[nodiscard]] int TurnNumber() const;

@@ -22,8 +22,8 @@ public:
     [[nodiscard]] static bool IsEcho();
     // Notes that a purchase was applied just now.
     static void Applied();
-    // Saves every change. When one is not saved, each is written back as it was, the HUD's toast says the
-    // purchase was called off, and false.
+    // Saves every change in one transaction. When it is not saved, each is written back as it was, the HUD's
+    // toast says the purchase was called off, and false.
     [[nodiscard]] static bool Save(std::string_view productId, std::initializer_list<Change> changes);
 
     static void ResetStatics(); // a fresh run

@@ -302,4 +302,6 @@ void ItemController::GetReward(int targetAmount) {
     std::string_view type = types[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(types.size())))];
     rewardType = type == TYPE::GOLD_MINE ? REWARD_TYPE::GOLD_MINE : REWARD_TYPE::EXPLOSIVE_WAREHOUSE;
     AddItemAmount(type, 1);
+    // saved as it is granted, with whatever the grant belongs to when the caller holds a transaction
+    SaveItem();
 }

@@ -78,7 +78,7 @@ public:
         if (shakeCamera) shakeCamera();
     }
 
-    // One item of a random type; names it for the announcement. The amount asked for is not used.
+    // One item of a random type, saved at once; names it for the announcement. The amount asked for is not used.
     void GetReward(int targetAmount) override;
 
 private:

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/store/StoreTransaction.h"
+
 namespace engine {
 
 class Clock;
@@ -26,6 +28,8 @@ public:
     [[nodiscard]] static PreferenceStore& Preferences();
     [[nodiscard]] static SaveStore& Saves();
     [[nodiscard]] static ::engine::System& System();
+    // Values that belong together, written through Preferences() and Saves() until it commits.
+    [[nodiscard]] static StoreTransaction Transaction() { return StoreTransaction(Preferences(), Saves()); }
 
     // A null pointer installs the in-memory or fake one of that kind.
     static void SetClock(std::unique_ptr<::engine::Clock> clock);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/store/MemoryTransaction.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/StoredValues.h"
 
@@ -20,13 +21,19 @@ public:
 
     bool SetInt(std::string_view key, int32_t value) override;
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const override;
+    bool SetInt64(std::string_view key, int64_t value) override;
+    [[nodiscard]] int64_t GetInt64(std::string_view key, int64_t defaultValue = 0) const override;
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     bool Flush() override;
+    void Begin() override;
+    bool Commit() override;
+    void Rollback() override;
 
 private:
     StoredValues::Preferences values;
     Writes writes = Writes::SAVED;
+    MemoryTransaction<StoredValues::Preferences> transaction;
 };
 
 } // namespace engine

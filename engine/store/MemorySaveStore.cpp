@@ -12,6 +12,7 @@ MemorySaveStore::MemorySaveStore(StoredValues::Saves entries, Writes writes)
 bool MemorySaveStore::Exists(std::string_view key) const { return entries.find(key) != entries.end(); }
 
 void MemorySaveStore::Put(std::string_view key, Value value) {
+    transaction.Note(entries, key);
     auto found = entries.find(key);
     if (found != entries.end()) {
         found->second = std::move(value);
@@ -62,6 +63,7 @@ bool MemorySaveStore::HoldsList(std::string_view key) const {
 }
 
 void MemorySaveStore::Delete(std::string_view key) {
+    transaction.Note(entries, key);
     auto found = entries.find(key);
     if (found != entries.end()) {
         entries.erase(found);
@@ -69,5 +71,11 @@ void MemorySaveStore::Delete(std::string_view key) {
 }
 
 bool MemorySaveStore::Flush() { return writes == Writes::SAVED; }
+
+void MemorySaveStore::Begin() { transaction.Begin(); }
+
+bool MemorySaveStore::Commit() { return transaction.Commit(entries) && writes == Writes::SAVED; }
+
+void MemorySaveStore::Rollback() { transaction.Rollback(entries); }
 
 } // namespace engine

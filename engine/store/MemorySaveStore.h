@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/store/MemoryTransaction.h"
 #include "engine/store/SaveStore.h"
 #include "engine/store/StoredValues.h"
 
@@ -23,6 +24,9 @@ public:
     [[nodiscard]] bool HoldsList(std::string_view key) const override;
     void Delete(std::string_view key) override;
     bool Flush() override;
+    void Begin() override;
+    bool Commit() override;
+    void Rollback() override;
 
 private:
     using Value = StoredValues::SaveValue;
@@ -30,6 +34,7 @@ private:
 
     StoredValues::Saves entries;
     Writes writes = Writes::SAVED;
+    MemoryTransaction<StoredValues::Saves> transaction;
 };
 
 } // namespace engine

@@ -140,8 +140,8 @@ bool ReadAll(sqlite3* handle, StoredValues& values, std::string& error) {
     int code = sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) {
         code = ReadTable(handle, "prefs", [&](std::string key, sqlite3_stmt* row) {
-            if (std::optional<int32_t> value = Int32Of(row, 1)) {
-                values.preferences.emplace(std::move(key), *value);
+            if (sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+                values.preferences.emplace(std::move(key), sqlite3_column_int64(row, 1));
             }
         });
     }
@@ -299,6 +299,11 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::TryOpen(const std::filesystem::p
     // Until the file has passed every check nothing may be written to it, not even by closing it,
     // so that a file we move aside keeps exactly the bytes it had.
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A file or folder that cannot be written is opened read-only without a word; every write would then fail.
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        failure = {SQLITE_READONLY, "it can only be read (a read-only file or folder)"};
+        return nullptr;
+    }
     if (!database->Check(failure)) {
         return nullptr;
     }
@@ -432,12 +437,158 @@ void SqliteDatabase::LogFailure(std::string_view action, std::string_view key) c
                sqlite3_errmsg(handle));
 }
 
+bool SqliteDatabase::Write(sqlite3_stmt* statement, Table table, std::string_view key, Written value) {
+    HeldValues& held = depth > 0 ? pending[static_cast<size_t>(table)] : refused[static_cast<size_t>(table)];
+    // Past a failure SQLite may have ended the transaction itself: a write now would commit on its own.
+    bool saved = !(depth > 0 && failed) && sqlite3_step(statement) == SQLITE_DONE;
+    if (!saved && depth > 0 && !failed) {
+        failure = sqlite3_errmsg(handle);
+    } else if (!saved && depth == 0) {
+        bool deleting = std::holds_alternative<std::monostate>(value);
+        LogRefusal(std::string(deleting ? "delete " : "write ") + (table == Table::PREFS ? "preference" : "save") +
+                       " \"" + std::string(key) + "\"",
+                   sqlite3_errmsg(handle));
+    }
+    Release(statement);
+    if (!saved) {
+        failed = failed || depth > 0;
+    }
+    if (saved && depth == 0) {
+        if (auto found = held.find(key); found != held.end()) {
+            held.erase(found);
+        }
+        return true;
+    }
+    if (auto found = held.find(key); found != held.end()) {
+        found->second = std::move(value);
+    } else {
+        held.emplace(std::string(key), std::move(value));
+    }
+    return saved;
+}
+
+const SqliteDatabase::Written* SqliteDatabase::Held(Table table, std::string_view key) const {
+    for (const HeldValues* held : {&pending[static_cast<size_t>(table)], &refused[static_cast<size_t>(table)]}) {
+        if (auto found = held->find(key); found != held->end()) {
+            return &found->second;
+        }
+    }
+    return nullptr;
+}
+
+// A disk that refuses one save refuses the next ones too: the first says why, the others are only noted.
+void SqliteDatabase::LogRefusal(const std::string& what, const std::string& why) {
+    if (refusalLogged) {
+        Log::Debug("store: cannot " + what + " either; kept in memory for this run");
+        return;
+    }
+    refusalLogged = true;
+    Log::Error("store: cannot " + what + " in " + file.string() + ": " + why +
+               "; this and any later save the file refuses are kept in memory for this run");
+}
+
+bool SqliteDatabase::Run(const char* sql, std::string& message) {
+    int code = SQLITE_OK;
+    return Execute(handle, sql, message, code);
+}
+
+void SqliteDatabase::Begin() {
+    if (depth++ > 0) {
+        return;
+    }
+    failed = false;
+    rolledBack = false;
+    flushAfterCommit = false;
+    // The write lock from the start, so that the commit cannot find another writer in the way.
+    if (std::string message; !Run("BEGIN IMMEDIATE", message)) {
+        failed = true;
+        failure = message;
+    }
+}
+
+bool SqliteDatabase::Commit() {
+    if (depth == 0) {
+        return false;
+    }
+    if (--depth > 0) {
+        return !failed && !rolledBack;
+    }
+    bool saved = !failed && !rolledBack;
+    if (std::string message; saved && !Run("COMMIT", message)) {
+        saved = false;
+        failure = message;
+    }
+    if (!saved && !rolledBack) {
+        // one line for the whole save, naming its keys
+        std::string keys;
+        for (const HeldValues& table : pending) {
+            for (const auto& entry : table) {
+                keys += (keys.empty() ? "\"" : ", \"") + entry.first + "\"";
+            }
+        }
+        LogRefusal("save " + keys + " together", failure);
+    }
+    EndTransaction(saved);
+    if (saved && flushAfterCommit) {
+        saved = Flush();
+    }
+    return saved;
+}
+
+void SqliteDatabase::Rollback() {
+    if (depth == 0) {
+        return;
+    }
+    rolledBack = true;
+    if (--depth == 0) {
+        EndTransaction(false);
+    }
+}
+
+void SqliteDatabase::EndTransaction(bool committed) {
+    if (std::string ignored; !committed && sqlite3_get_autocommit(handle) == 0) {
+        (void)Run("ROLLBACK", ignored);
+    }
+    // Dropped on purpose, the writes leave nothing; saved, what the file holds counts again; refused, they are
+    // held for the rest of the run.
+    for (size_t table = 0; table < pending.size(); ++table) {
+        for (auto& [key, value] : pending[table]) {
+            if (rolledBack) {
+                break;
+            }
+            auto found = refused[table].find(key);
+            if (committed) {
+                if (found != refused[table].end()) {
+                    refused[table].erase(found);
+                }
+            } else if (found != refused[table].end()) {
+                found->second = std::move(value);
+            } else {
+                refused[table].emplace(key, std::move(value));
+            }
+        }
+        pending[table].clear();
+    }
+    failed = false;
+    rolledBack = false;
+    flushAfterCommit = false;
+    failure.clear();
+}
+
 bool SqliteDatabase::Flush() {
+    if (depth > 0) {
+        flushAfterCommit = true;
+        return true;
+    }
     int logFrames = 0;
     int copiedFrames = 0;
     int code = sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &copiedFrames);
     if (code != SQLITE_OK) {
-        Log::Error("store: cannot flush " + file.string() + ": " + sqlite3_errmsg(handle));
+        if (refusalLogged) {
+            Log::Debug("store: cannot flush either");
+        } else {
+            Log::Error("store: cannot flush " + file.string() + ": " + sqlite3_errmsg(handle));
+        }
         return false;
     }
     return true;

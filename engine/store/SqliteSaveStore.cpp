@@ -18,6 +18,8 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
+constexpr auto SAVES = SqliteDatabase::Table::SAVES;
+
 } // namespace
 
 SqliteSaveStore::SqliteSaveStore(std::shared_ptr<SqliteDatabase> database) : database(std::move(database)) {}
@@ -56,6 +58,9 @@ std::optional<std::vector<std::string>> SqliteSaveStore::DecodeList(std::string_
 }
 
 bool SqliteSaveStore::Exists(std::string_view key) const {
+    if (const SqliteDatabase::Written* held = database->Held(SAVES, key)) {
+        return !std::holds_alternative<std::monostate>(*held);
+    }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
     BindKey(statement, key);
     int code = sqlite3_step(statement);
@@ -70,12 +75,7 @@ bool SqliteSaveStore::SaveInt(std::string_view key, int32_t value) {
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_PUT);
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, value);
-    bool saved = sqlite3_step(statement) == SQLITE_DONE;
-    if (!saved) {
-        database->LogFailure("write save", key);
-    }
-    SqliteDatabase::Release(statement);
-    return saved;
+    return database->Write(statement, SAVES, key, int64_t{value});
 }
 
 bool SqliteSaveStore::SaveList(std::string_view key, const std::vector<std::string>& values) {
@@ -84,15 +84,19 @@ bool SqliteSaveStore::SaveList(std::string_view key, const std::vector<std::stri
     BindKey(statement, key);
     // Never a null pointer: that would bind NULL instead of an empty list.
     sqlite3_bind_blob64(statement, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
-    bool saved = sqlite3_step(statement) == SQLITE_DONE;
-    if (!saved) {
-        database->LogFailure("write save", key);
-    }
-    SqliteDatabase::Release(statement);
-    return saved;
+    return database->Write(statement, SAVES, key, values);
 }
 
 std::optional<int32_t> SqliteSaveStore::LoadInt(std::string_view key) const {
+    if (const SqliteDatabase::Written* held = database->Held(SAVES, key)) {
+        if (const auto* value = std::get_if<int64_t>(held)) {
+            return static_cast<int32_t>(*value);
+        }
+        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held)
+                                        ? "no value under " + Quoted(key)
+                                        : Quoted(key) + " holds a list, not an integer"));
+        return std::nullopt;
+    }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
     BindKey(statement, key);
     std::optional<int32_t> result;
@@ -118,6 +122,9 @@ std::optional<int32_t> SqliteSaveStore::LoadInt(std::string_view key) const {
 }
 
 bool SqliteSaveStore::HoldsList(std::string_view key) const {
+    if (const SqliteDatabase::Written* held = database->Held(SAVES, key)) {
+        return std::holds_alternative<std::vector<std::string>>(*held);
+    }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
     BindKey(statement, key);
     bool list = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_BLOB;
@@ -126,6 +133,15 @@ bool SqliteSaveStore::HoldsList(std::string_view key) const {
 }
 
 std::optional<std::vector<std::string>> SqliteSaveStore::LoadList(std::string_view key) const {
+    if (const SqliteDatabase::Written* held = database->Held(SAVES, key)) {
+        if (const auto* values = std::get_if<std::vector<std::string>>(held)) {
+            return *values;
+        }
+        Log::Warn("save store: " + (std::holds_alternative<std::monostate>(*held)
+                                        ? "no value under " + Quoted(key)
+                                        : Quoted(key) + " holds an integer, not a list"));
+        return std::nullopt;
+    }
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_GET);
     BindKey(statement, key);
     std::optional<std::vector<std::string>> result;
@@ -156,12 +172,15 @@ std::optional<std::vector<std::string>> SqliteSaveStore::LoadList(std::string_vi
 void SqliteSaveStore::Delete(std::string_view key) {
     sqlite3_stmt* statement = database->Statement(SqliteDatabase::Query::SAVE_DELETE);
     BindKey(statement, key);
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        database->LogFailure("delete save", key);
-    }
-    SqliteDatabase::Release(statement);
+    (void)database->Write(statement, SAVES, key, std::monostate{});
 }
 
 bool SqliteSaveStore::Flush() { return database->Flush(); }
+
+void SqliteSaveStore::Begin() { database->Begin(); }
+
+bool SqliteSaveStore::Commit() { return database->Commit(); }
+
+void SqliteSaveStore::Rollback() { database->Rollback(); }
 
 } // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 
 class SqliteDatabase;
 
-// The save store in the game's database; every save is its own committed transaction.
+// The save store in the game's database; every save outside a transaction is its own committed one.
 class SqliteSaveStore final : public SaveStore {
 public:
     explicit SqliteSaveStore(std::shared_ptr<SqliteDatabase> database);
@@ -21,6 +21,9 @@ public:
     [[nodiscard]] bool HoldsList(std::string_view key) const override;
     void Delete(std::string_view key) override;
     bool Flush() override;
+    void Begin() override;
+    bool Commit() override;
+    void Rollback() override;
 
     // A list is kept as, per text, its length (4 bytes, little-endian) and its bytes.
     [[nodiscard]] static std::string EncodeList(const std::vector<std::string>& values);

@@ -32,6 +32,14 @@ public:
         return inner.SetInt(key, value);
     }
     int32_t GetInt(std::string_view key, int32_t d) const override { return inner.GetInt(key, d); }
+    bool SetInt64(std::string_view key, int64_t value) override {
+        journal.push_back("pref " + std::string(key));
+        return inner.SetInt64(key, value);
+    }
+    int64_t GetInt64(std::string_view key, int64_t d) const override { return inner.GetInt64(key, d); }
+    void Begin() override { inner.Begin(); }
+    bool Commit() override { return inner.Commit(); }
+    void Rollback() override { inner.Rollback(); }
     bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
     void DeleteKey(std::string_view key) override { inner.DeleteKey(key); }
     bool Flush() override {
@@ -59,6 +67,9 @@ public:
         journal.push_back("save flush");
         return true;
     }
+    void Begin() override { inner.Begin(); }
+    bool Commit() override { return inner.Commit(); }
+    void Rollback() override { inner.Rollback(); }
     engine::MemorySaveStore inner;
 };
 

@@ -25,7 +25,7 @@ TEST_F(DiamondControllerTest, AFirstStartHoldsNoDiamondAndARewardAddsOne) {
     Wallet()->GetReward(1);
     EXPECT_EQ(Wallet()->GetDiamondAmount(), 1);
     EXPECT_EQ(ProductController::rewardType, "diamond");
-    EXPECT_FALSE(Saves().Exists("diamondAmount")) << "a change waits for the next save";
+    EXPECT_EQ(Saves().LoadInt("diamondAmount"), 1) << "a reward is saved as it is granted";
 }
 
 TEST_F(DiamondControllerTest, TheAmountIsWrittenAtEachMomentTheGameSaves) {

@@ -73,7 +73,7 @@ protected:
     static engine::FakeAds& Ads() { return dynamic_cast<engine::FakeAds&>(engine::Services::Ads()); }
 
     static int Hearts() { return NewHeartController::GetHeartAmount(); }
-    static int32_t Target() { return NewHeartController::GetHeartTargetTimeStamp(); }
+    static int64_t Target() { return NewHeartController::GetHeartTargetTimeStamp(); }
     // Sets the count the game holds now, as a grant or a spend would, and saves it as a scene change would.
     static void HoldHearts(int count) {
         int held = Hearts();
@@ -87,6 +87,12 @@ protected:
     static int Rewards() {
         return Hearts() + DiamondController::diamondAmount + ItemController::goldMineAmount +
                ItemController::explosiveWarehouseAmount;
+    }
+    // The same as the stores hold it: what a game killed now would find on its next start.
+    static int SavedRewards() {
+        auto saved = [](std::string_view key) { return Saves().Exists(key) ? Saves().LoadInt(key).value_or(0) : 0; };
+        return Prefs().GetInt("HeartAmount", 5) + saved("diamondAmount") + saved("GOLD_MINE") +
+               saved("EXPLOSIVE_WAREHOUSE");
     }
 
     static inline std::vector<bool> noHeartPanels;

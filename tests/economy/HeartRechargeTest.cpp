@@ -3,6 +3,7 @@
 // and resume, and stored values the game could not have written.
 #include <sqlite3.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqlitePreferenceStore.h"
 #include "engine/store/SqliteSaveStore.h"
+#include "progress/RewardController.h"
 #include "tests/economy/EconomyTestKit.h"
+#include "tests/engine/store/FaultyDisk.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -179,6 +182,20 @@ TEST_F(HeartRechargeTest, PauseStopsAndSavesBothKeysAndResumeCatchesUp) {
     EXPECT_EQ(Target(), START + 600 + 1799);
 }
 
+// A target far ahead was written under a wrong clock, or is read under one: only a clock the check trusts pulls
+// it back, so a clock set back once never brings the hearts early.
+TEST_F(HeartRechargeTest, ATargetFarAheadIsPulledBackOnlyUnderATrustedClock) {
+    for (Answer answer : {Answer::YES, Answer::NO, Answer::NONE}) {
+        SCOPED_TRACE(answer == Answer::YES ? "trusted" : "not trusted");
+        Clock().Set(START);
+        TimeCheck(answer);
+        ReopenWith(2, START + 100000);
+        Seconds(1);
+        EXPECT_EQ(Target(), answer == Answer::YES ? START + 600 : START + 100000);
+        EXPECT_EQ(Hearts(), 2);
+    }
+}
+
 TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOneLine) {
     constexpr int32_t YEAR = 365 * 24 * 3600;
     struct BadCase {
@@ -192,10 +209,12 @@ TEST_F(HeartRechargeTest, AStoredValueTheGameCouldNotHaveWrittenIsRepairedWithOn
     const BadCase cases[] = {
         {"a negative count", -3, START + 100, 0, START + 100, "HeartAmount"},
         {"a negative target", 5, -5, 5, 0, "HeartTargetTimeStamp"},
-        {"a target a year ahead", 2, START + YEAR, 2, START + 600, "HeartTargetTimeStamp"},
+        // too far ahead, kept: the clock check does not trust the clock
+        {"a target a year ahead", 2, START + YEAR, 2, START + YEAR, "HeartTargetTimeStamp"},
         {"a target at the longest wait", 2, START + 600, 2, START + 600, nullptr},
-        {"a target one second past it", 2, START + 601, 2, START + 600, "HeartTargetTimeStamp"},
-        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, START + 600, "HeartTargetTimeStamp"},
+        {"a target one second past it", 2, START + 601, 2, START + 601, "HeartTargetTimeStamp"},
+        {"the largest target there is", 4, std::numeric_limits<int32_t>::max(), 4, std::numeric_limits<int32_t>::max(),
+         "HeartTargetTimeStamp"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,6 +272,58 @@ TEST_F(HeartColdStartTest, HeartsAndDiamondsSurvivePauseAndAColdStart) {
     EXPECT_EQ(Hearts(), 3);
     EXPECT_EQ(Target(), START + 600);
     EXPECT_EQ(DiamondController::diamondAmount, 1);
+}
+
+// A heart spent, saved with its due time, the game killed at the first or the second commit from there: the next
+// start finds the heart spent with its due time, or neither, never the heart back without the recharge.
+TEST_F(HeartColdStartTest, AHeartSpentIsSavedWithItsDueTimeOrNotAtAll) {
+    for (int killedAt : {1, 2}) {
+        SCOPED_TRACE("killed at commit " + std::to_string(killedAt));
+        std::filesystem::remove(File());
+        {
+            FaultyDisk disk(FaultyDisk::Call::WRITE, SQLITE_IOERR_WRITE);
+            OpenDatabase();
+            Open("Map System");
+            ASSERT_TRUE(Named("Heart Controller")->GetComponent<NewHeartController>()->CanUseHeart());
+            disk.FailWritesFromCommit(disk.Commits() + killedAt);
+            NewHeartController::SaveHearts();
+            // what the process held is gone with it; the database closes before the disk under it
+            engine::Engine::Reset();
+            engine::Services::InstallDefaults();
+        }
+        OpenDatabase();
+        std::pair saved{Prefs().GetInt("HeartAmount", 5), Prefs().GetInt64("HeartTargetTimeStamp", 0)};
+        EXPECT_TRUE(saved == std::pair(5, int64_t{0}) || saved == std::pair(4, int64_t{START} + 600))
+            << saved.first << " hearts due at " << saved.second;
+        engine::Services::InstallDefaults();
+        RegisterGameScenes();
+    }
+}
+
+// Past January 2038 a time stamp no longer fits 32 bits: the timers go on, and their targets are saved whole
+// and read back on the next start.
+TEST_F(HeartColdStartTest, TheTimersGoOnPastJanuary2038) {
+    const int64_t start = int64_t{std::numeric_limits<int32_t>::max()} - 100;
+    Clock().Set(start);
+    TimeCheck(Answer::YES);
+    OpenDatabase();
+    Open("Map System");
+    ASSERT_TRUE(Named("Heart Controller")->GetComponent<NewHeartController>()->CanUseHeart());
+    EXPECT_EQ(Target(), start + 600);
+    RewardController::SetRewardTargetTimeStamp();
+    EXPECT_EQ(RewardController::GetRewardTargetTimeStamp(), start + 900);
+    engine::Engine::Pause();
+
+    ColdStart();
+    engine::WorkerTimer::SetDefaultMode(engine::WorkerTimer::Mode::MANUAL);
+    AddPlatformFrameHook();
+    Open("Map System");
+    EXPECT_EQ(Hearts(), 4);
+    EXPECT_EQ(Target(), start + 600);
+    EXPECT_EQ(RewardController::GetRewardTargetTimeStamp(), start + 900);
+    Clock().Set(start + 600);
+    Seconds(1.1f);
+    EXPECT_EQ(Hearts(), 5);
 }
 
 TEST_F(HeartColdStartTest, AStoredNonNumberReadsAsTheDefaultWithOneLine) {

@@ -175,7 +175,7 @@ TEST_F(UIControllerTest, TheRewardBoxTimerNeverShowsANegativeTime) {
          {Case{65, true, "1:05"}, Case{0, true, "0:00"}, Case{-40, true, "0:00"}, Case{65, false, "오프라인"}}) {
         SCOPED_TRACE(c.shown);
         SetUp();
-        HudLinks::hooks.rewardTargetTimeStamp = [] { return std::optional<int32_t>(target); };
+        HudLinks::hooks.rewardTargetTimeStamp = [] { return std::optional<int64_t>(target); };
         Net(c.online);
         Open("Map System");
         target = Now() + c.left;

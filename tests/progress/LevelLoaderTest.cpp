@@ -6,11 +6,16 @@
 #include <string>
 
 #include "engine/services/Log.h"
+#include "engine/store/SqliteDatabase.h"
+#include "engine/store/SqlitePreferenceStore.h"
+#include "engine/store/SqliteSaveStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/StartUIController.h"
+#include "tests/engine/store/FaultyDisk.h"
+#include "tests/engine/store/TempDirectory.h"
 #include "tests/progress/MapTestKit.h"
 
 class LevelLoaderTest : public MapTest {
@@ -92,6 +97,37 @@ TEST_F(LevelLoaderTest, EveryMoveOfTheFlowLandsInItsSceneWithItsStageNumberAndIt
         EXPECT_FALSE(Loader()->GetIsGoingToNextLevel()) << "a new scene starts without a next-stage request";
     }
     EXPECT_TRUE(noHeartPanels.empty());
+}
+
+// A disk that fills up after start-up refuses every write, the stage number and the heart spent on it among
+// them: the stage chosen is played all the same, with that heart spent.
+TEST_F(LevelLoaderTest, AStoreThatRefusesEveryWritePlaysTheStageChosenWithItsHeartSpent) {
+    TempDirectory directory;
+    FaultyDisk disk(FaultyDisk::Call::WRITE, SQLITE_FULL);
+    {
+        std::shared_ptr<engine::SqliteDatabase> database =
+            engine::SqliteDatabase::Open(directory.Path() / engine::SqliteDatabase::FILE_NAME);
+        ASSERT_NE(database, nullptr);
+        engine::Services::SetPreferences(std::make_unique<engine::SqlitePreferenceStore>(database));
+        engine::Services::SetSaves(std::make_unique<engine::SqliteSaveStore>(database));
+    }
+    ClearStages(3);
+    Open("Map System");
+    HoldHearts(5);
+    disk.FailWrites();
+    engine::Log::ClearCapture();
+    ASSERT_TRUE(StartFromMap(2));
+    Seconds(2.1f);
+    EXPECT_GT(disk.Hits(), 0);
+    EXPECT_TRUE(engine::Log::Contains("\"currentLevelNumber\"")) << testing::PrintToString(engine::Log::Lines());
+    EXPECT_EQ(Scene(), "Level");
+    ASSERT_NE(Loader(), nullptr);
+    EXPECT_EQ(Loader()->GetCurrentLevelNumber(), 2);
+    EXPECT_EQ(Named("Stage Text")->GetComponent<engine::Text>()->text, "Stage 2");
+    EXPECT_EQ(Hearts(), 4);
+    // the database goes before the disk under it
+    engine::Engine::Reset();
+    engine::Services::InstallDefaults();
 }
 
 TEST_F(LevelLoaderTest, AMoveIntoAStageWithoutAHeartWritesNothingAndStays) {

@@ -1,6 +1,7 @@
-// The map's reward box: open at the first tick after its target (or when it is made, if already due), a video for its item, the reward effect that
-// grants the item at once, collecting that closes the box for 900 s, the saved box across pauses and closed
-// apps, saved values that make no sense, and the box timer on its own thread.
+// The map's reward box: open at the first tick after its target (or when it is made, if already due), a video
+// for its item, the reward effect that grants the item and closes the box for 900 s at once, saved together, the
+// saved box across pauses and closed apps, saved values that make no sense, a clock set back, and the box timer
+// on its own thread.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,7 +30,8 @@ protected:
     }
 
     static bool Open() { return RewardController::IsPossibleReward(); }
-    static int32_t TargetOfBox() { return RewardController::GetRewardTargetTimeStamp(); }
+    static int64_t TargetOfBox() { return RewardController::GetRewardTargetTimeStamp(); }
+
     static float Alpha(std::string_view group) { return Named(group)->GetComponent<engine::CanvasGroup>()->alpha; }
     static engine::Transform& Item() { return Named("Reward Item")->transform; }
 
@@ -57,16 +59,18 @@ TEST_F(RewardBoxTest, AFirstStartShowsTheBoxOpenFromTheFirstFrameAndItWobbles) {
     EXPECT_NEAR(most, 3, 0.3f) << "it rocks to 3 degrees each way";
 }
 
-TEST_F(RewardBoxTest, TheVideoShowsTheEffectWhichGrantsTheRewardAtOnceAndCollectingClosesTheBox) {
+TEST_F(RewardBoxTest, TheVideoShowsTheEffectWhichGrantsTheRewardAndClosesTheBoxAtOnce) {
     OpenMap();
     Seconds(0.6f);
     ASSERT_TRUE(Open());
     int before = Rewards();
+    int32_t grantedAt = Now();
     WatchTheBoxVideo();
     EXPECT_EQ(rewardEffects, 1);
     EXPECT_TRUE(Named("Reward Effect")->ActiveSelf());
     EXPECT_EQ(Rewards(), before + 1) << "granted as the effect shows";
-    EXPECT_TRUE(Open()) << "the box closes only when the reward is collected";
+    EXPECT_FALSE(Open()) << "the box closes as its reward is granted";
+    EXPECT_EQ(TargetOfBox(), grantedAt + 900);
     EXPECT_EQ(Alpha("Reward Before"), 1);
     EXPECT_EQ(Alpha("Reward After"), 0);
     EXPECT_FALSE(Named("Collect Button")->GetComponent<engine::Button>()->IsInteractable());
@@ -78,12 +82,11 @@ TEST_F(RewardBoxTest, TheVideoShowsTheEffectWhichGrantsTheRewardAtOnceAndCollect
     EXPECT_NEAR(Item().localPosition.y, 18.62f, 1e-3f);
     EXPECT_TRUE(engine::Log::Contains("sound getRewardItem"));
 
-    int32_t collectedAt = Now();
     ASSERT_TRUE(PressNamed("Collect Button"));
     EXPECT_FALSE(Named("Reward Effect")->ActiveSelf());
     EXPECT_FALSE(Named("Reward Effect Background")->ActiveSelf());
     EXPECT_FALSE(Open());
-    EXPECT_EQ(TargetOfBox(), collectedAt + 900);
+    EXPECT_EQ(TargetOfBox(), grantedAt + 900) << "collecting moves nothing";
     EXPECT_EQ(Rewards(), before + 1) << "collecting grants nothing more";
     Seconds(0.4f);
     EXPECT_NEAR(Item().localScale.x, 0.9f, 1e-4f);
@@ -92,10 +95,10 @@ TEST_F(RewardBoxTest, TheVideoShowsTheEffectWhichGrantsTheRewardAtOnceAndCollect
     EXPECT_EQ(Alpha("Reward After"), 0);
 
     // it opens at the first tick at or after t + 900
-    Clock().Set(collectedAt + 899);
+    Clock().Set(grantedAt + 899);
     Seconds(0.6f);
     EXPECT_FALSE(Open());
-    Clock().Set(collectedAt + 900);
+    Clock().Set(grantedAt + 900);
     Frames(30);
     EXPECT_TRUE(Open());
 }
@@ -109,23 +112,31 @@ TEST_F(RewardBoxTest, WithNoVideoReadyTheToastSaysSoAndTheBoxStaysOpen) {
     EXPECT_TRUE(Open());
 }
 
-TEST_F(RewardBoxTest, AnUncollectedRewardKeepsTheBoxOpenInTheNextScene) {
+// A game closed while the effect shows, before anything else is saved, keeps the reward and finds the box
+// closed: it never gives a second reward for one video.
+TEST_F(RewardBoxTest, TheRewardIsSavedWithTheClosedBoxBeforeItIsCollected) {
     OpenMap();
     Seconds(0.6f);
-    int before = Rewards();
+    int saved = SavedRewards();
     WatchTheBoxVideo();
+    int64_t target = TargetOfBox();
+    // what a kill now would leave: no pause, no scene change has saved anything since
+    EXPECT_EQ(Prefs().GetInt("IsPossibleReward", -1), 0);
+    EXPECT_EQ(Prefs().GetInt64("RewardTargetTimeStamp", -1), target);
+    EXPECT_EQ(SavedRewards(), saved + 1);
+
     OpenMap();
-    EXPECT_TRUE(Open());
-    EXPECT_EQ(Prefs().GetInt("IsPossibleReward"), 1) << "saved as its controller went";
-    EXPECT_EQ(Rewards(), before + 1);
-    Frames(1);
-    EXPECT_TRUE(Named("Reward Box")->ActiveSelf());
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(TargetOfBox(), target);
+    Seconds(1);
+    EXPECT_FALSE(Open());
+    EXPECT_TRUE(Named("Reward Box Closed")->ActiveSelf());
 }
 
 TEST_F(RewardBoxTest, PausingSavesTheBoxAndStopsItsTimerAndADueBoxOpensOnResumeAndOnTheNextStart) {
     OpenMap();
     RewardController::SetRewardTargetTimeStamp();
-    int32_t target = TargetOfBox();
+    int64_t target = TargetOfBox();
     Frames(1);
     ASSERT_TRUE(RewardController::GetTimer()->IsRunning());
     engine::Engine::Pause();
@@ -164,7 +175,7 @@ TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
         const char* line;
     };
     const BadCase cases[] = {
-        {1000000, 0, 900, false, "more than 900 s ahead"},
+        {1000000, 0, 1000000, false, "more than 900 s ahead"},
         {900, 0, 900, false, ""},
         {300, 7, 300, false, "neither 0 nor 1"},
         {0, 1, 0, true, ""},
@@ -172,6 +183,8 @@ TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.line);
         FreshRun();
+        // no verdict on the clock: a target far ahead is kept, with its one line
+        TimeCheck(engine::FakeTimeCheck::Answer::NONE);
         engine::Log::ClearCapture();
         Prefs().SetInt("RewardTargetTimeStamp", Now() + c.target);
         Prefs().SetInt("IsPossibleReward", c.open);
@@ -187,6 +200,52 @@ TEST_F(RewardBoxTest, SavedValuesThatMakeNoSenseAreRepairedWithOneLine) {
     Prefs().SetInt("RewardTargetTimeStamp", -5);
     OpenMap();
     EXPECT_EQ(TargetOfBox(), 0);
+}
+
+// Collected at T; one start with the clock a million seconds back; then the right clock at T + 60: the box
+// opens at T + 900, not before. The target is pulled back only when the clock check trusts the clock.
+TEST_F(RewardBoxTest, AClockSetBackNeverOpensTheBoxEarly) {
+    struct Case {
+        engine::FakeTimeCheck::Answer answer;
+        bool pulledBack;
+    };
+    for (Case c : {Case{engine::FakeTimeCheck::Answer::NO, false}, Case{engine::FakeTimeCheck::Answer::NONE, false},
+                   Case{engine::FakeTimeCheck::Answer::YES, true}}) {
+        SCOPED_TRACE(c.pulledBack ? "a clock the check trusts" : "a clock the check does not trust");
+        SetUp();
+        const int32_t collectedAt = Now();
+        OpenMap();
+        RewardController::SetRewardTargetTimeStamp();
+        RewardController::SaveReward();
+        engine::Engine::Quit();
+
+        FreshRun();
+        Clock().Set(collectedAt - 1000000);
+        TimeCheck(c.answer);
+        OpenMap();
+        Seconds(1);
+        EXPECT_FALSE(Open());
+        if (c.pulledBack) {
+            EXPECT_LE(TargetOfBox(), collectedAt - 1000000 + 901) << "900 s from the clock it trusts";
+        } else {
+            EXPECT_EQ(TargetOfBox(), collectedAt + 900);
+        }
+        engine::Engine::Quit();
+
+        FreshRun();
+        Clock().Set(collectedAt + 60);
+        TimeCheck(engine::FakeTimeCheck::Answer::YES);
+        OpenMap();
+        Seconds(1);
+        EXPECT_EQ(Open(), c.pulledBack);
+        if (!c.pulledBack) {
+            EXPECT_EQ(TargetOfBox(), collectedAt + 900);
+            Clock().Set(collectedAt + 900);
+            Seconds(0.6f);
+            EXPECT_TRUE(Open());
+        }
+        TearDown();
+    }
 }
 
 // The box timer on its own thread, ticking every millisecond, while the main thread closes the box again and

@@ -151,6 +151,39 @@ TEST_F(StatisticsControllerTest, SpecialStageRewardsComeWithTheFirstClearAndEnou
     }
 }
 
+// What a game closed on the results screen keeps: the stores are read as the castle falls, before a single
+// frame of the results has run. The cleared stage, its stars and every reward it earned are there already.
+TEST_F(StatisticsControllerTest, TheResultAndItsRewardsAreSavedAsTheCastleFalls) {
+    struct Case {
+        const char* what;
+        int stage;
+        int hearts;
+        int perfect; // of 10 lands, in 25 turns
+        int stars;
+        int rewards;
+    };
+    const Case cases[] = {
+        {"three stars", 3, 5, 10, 3, 1},
+        {"a special stage's first clear with three stars", 20, 2, 10, 3, 2},
+        {"a special stage's first clear with two stars", 30, 2, 9, 2, 1},
+        {"two stars", 4, 5, 9, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Open("Level", c.stage);
+        HoldHearts(c.hearts);
+        Play(10, c.perfect, 25);
+        int saved = SavedRewards();
+        Results()->UpdateStarsStatisticDisplay();
+        EXPECT_EQ(Saved("Level " + std::to_string(c.stage)), 1);
+        EXPECT_EQ(Saved("LevelStar " + std::to_string(c.stage)), c.stars);
+        EXPECT_EQ(SavedRewards() - saved, c.rewards);
+        EXPECT_EQ(Rewards(), SavedRewards()) << "what the player holds is what is saved";
+        TearDown();
+    }
+}
+
 TEST_F(StatisticsControllerTest, TheTutorialSavesItsClearAndThreeStarsWithoutStarsOrRewards) {
     Open("Tutorial", 1);
     Play(9, 5, 40);

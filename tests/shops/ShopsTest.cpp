@@ -25,7 +25,10 @@ public:
         : failing(std::move(failing)), inner(std::move(saved)) {}
     bool Exists(std::string_view key) const override { return inner.Exists(key); }
     bool SaveInt(std::string_view key, int32_t value) override {
-        if (failing.count(key)) return false;
+        if (failing.count(key)) {
+            refused = true;
+            return false;
+        }
         return inner.SaveInt(key, value);
     }
     bool SaveList(std::string_view key, const std::vector<std::string>& values) override {
@@ -38,8 +41,19 @@ public:
     bool HoldsList(std::string_view key) const override { return inner.HoldsList(key); }
     void Delete(std::string_view key) override { inner.Delete(key); }
     bool Flush() override { return true; }
+    void Begin() override { inner.Begin(); }
+    bool Commit() override {
+        // a refused write makes the whole transaction fail, as in the database
+        bool saved = !refused;
+        if (saved) return inner.Commit();
+        inner.Rollback();
+        refused = false;
+        return false;
+    }
+    void Rollback() override { inner.Rollback(); }
 
 private:
+    bool refused = false;
     std::set<std::string, std::less<>> failing;
     engine::MemorySaveStore inner;
 };

@@ -13,23 +13,33 @@ public:
     [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
         return store.GetInt(key, defaultValue);
     }
+    bool SetInt64(std::string_view key, int64_t value) override {
+        written[std::string(key)] = value;
+        return store.SetInt64(key, value);
+    }
+    [[nodiscard]] int64_t GetInt64(std::string_view key, int64_t defaultValue) const override {
+        return store.GetInt64(key, defaultValue);
+    }
     [[nodiscard]] bool HasKey(std::string_view key) const override { return store.HasKey(key); }
     void DeleteKey(std::string_view key) override {
         written[std::string(key)] = std::nullopt;
         store.DeleteKey(key);
     }
     bool Flush() override { return store.Flush(); }
+    void Begin() override { store.Begin(); }
+    bool Commit() override { return store.Commit(); }
+    void Rollback() override { store.Rollback(); }
 
     void Check(std::vector<std::string>& out) const {
         for (const auto& [key, value] : written) {
             bool held = store.HasKey(key);
-            if (held != value.has_value() || (held && store.GetInt(key, 0) != *value)) out.push_back("pref " + key);
+            if (held != value.has_value() || (held && store.GetInt64(key, 0) != *value)) out.push_back("pref " + key);
         }
     }
 
 private:
     engine::MemoryPreferenceStore store;
-    std::map<std::string, std::optional<int32_t>, std::less<>> written;
+    std::map<std::string, std::optional<int64_t>, std::less<>> written;
 };
 
 class CheckedSaves final : public engine::SaveStore {
@@ -55,6 +65,9 @@ public:
         store.Delete(key);
     }
     bool Flush() override { return store.Flush(); }
+    void Begin() override { store.Begin(); }
+    bool Commit() override { return store.Commit(); }
+    void Rollback() override { store.Rollback(); }
 
     void Check(std::vector<std::string>& out) const {
         for (const auto& [key, value] : written) {

@@ -48,6 +48,24 @@ TEST_P(PreferenceStoreTest, RoundTripsAndReplacesValues) {
     }
 }
 
+// Time stamps past January 2038 need more than 32 bits; the 32-bit reads of the same key refuse them rather
+// than cut them.
+TEST_P(PreferenceStoreTest, SixtyFourBitValuesRoundTripAndThirtyTwoBitReadsRefuseThem) {
+    for (int64_t value :
+         {int64_t{0}, int64_t{-5}, int64_t{std::numeric_limits<int32_t>::max()} + 1, int64_t{4102444800},
+          std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()}) {
+        EXPECT_TRUE(store->SetInt64("HeartTargetTimeStamp", value));
+        EXPECT_EQ(store->GetInt64("HeartTargetTimeStamp", 7), value);
+    }
+    Log::ClearCapture();
+    EXPECT_EQ(store->GetInt("HeartTargetTimeStamp", 7), 7);
+    EXPECT_TRUE(Log::Contains("\"HeartTargetTimeStamp\" does not hold a 32-bit integer"));
+    // what a 32-bit write left reads the same either way
+    store->SetInt("RewardTargetTimeStamp", std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store->GetInt64("RewardTargetTimeStamp"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store->GetInt64("neverWritten", 9), 9);
+}
+
 TEST_P(PreferenceStoreTest, KeysAreExactAndCaseSensitive) {
     store->SetInt("Level 7", 1);
     store->SetInt("LevelStar 7", 3);

@@ -135,23 +135,37 @@ TEST(MemorySaveStoreOfARunOnly, ItsWritesAreKeptButNotSaved) {
     EXPECT_EQ(store.LoadInt("diamondAmount"), 62);
 }
 
-TEST(SqliteSaveStoreOnAFullDisk, AWriteTheDiskCannotTakeSaysSo) {
+// A write the disk cannot take says so, and the run goes on with the value written: read back as missing it
+// would replay a stage from scratch or hand out a start's defaults. The file never sees it.
+TEST(SqliteSaveStoreOnAFullDisk, AWriteTheDiskCannotTakeSaysSoAndIsHeldForTheRun) {
     TempDirectory directory;
     SmallFileSystem disk(directory.Path());
     if (!disk.WhyNotMounted().empty()) GTEST_SKIP() << "no small file system to fill up: " << disk.WhyNotMounted();
     Services::InstallDefaults();
-    std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(directory.Path() / SqliteDatabase::FILE_NAME);
-    ASSERT_NE(database, nullptr);
-    SqliteSaveStore store(database);
-    ASSERT_TRUE(store.SaveInt("diamondAmount", 15));
-    ASSERT_TRUE(store.Flush());
-    ASSERT_TRUE(disk.Fill());
-    // far more than any page the file has free
-    EXPECT_FALSE(store.SaveList("blockByLevelType3", List(64, std::string(4096, 'x'))));
-    EXPECT_TRUE(Log::Contains("cannot write save \"blockByLevelType3\""));
-    EXPECT_FALSE(store.HoldsList("blockByLevelType3"));
-    disk.Empty();
-    EXPECT_EQ(store.LoadInt("diamondAmount"), 15);
+    std::filesystem::path file = directory.Path() / SqliteDatabase::FILE_NAME;
+    {
+        std::shared_ptr<SqliteDatabase> database = SqliteDatabase::Open(file);
+        ASSERT_NE(database, nullptr);
+        SqliteSaveStore store(database);
+        ASSERT_TRUE(store.SaveInt("diamondAmount", 15));
+        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(disk.Fill());
+        // far more than any page the file has free
+        const List board(64, std::string(4096, 'x'));
+        EXPECT_FALSE(store.SaveList("blockByLevelType3", board));
+        EXPECT_TRUE(Log::Contains("cannot write save \"blockByLevelType3\""));
+        EXPECT_TRUE(store.Exists("blockByLevelType3"));
+        EXPECT_TRUE(store.HoldsList("blockByLevelType3"));
+        EXPECT_EQ(store.LoadList("blockByLevelType3"), board);
+        disk.Empty();
+        EXPECT_EQ(store.LoadInt("diamondAmount"), 15);
+        // saved once there is room again, and then the file's value is the one
+        ASSERT_TRUE(store.SaveList("blockByLevelType3", {"마왕성"}));
+        EXPECT_EQ(store.LoadList("blockByLevelType3"), List{"마왕성"});
+    }
+    std::shared_ptr<SqliteDatabase> reopened = SqliteDatabase::Open(file);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(SqliteSaveStore(reopened).LoadList("blockByLevelType3"), List{"마왕성"});
 }
 
 TEST(SqliteSaveStoreListCodec, DamagedBytesAreRefused) {

@@ -44,6 +44,10 @@ public:
         ::close(fd);
         return full;
     }
+    // Mounted again read-only, as a data folder the game may not write to; true when it is.
+    bool MakeReadOnly() const {
+        return ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     void Empty() const {
         std::error_code error;
         std::filesystem::remove(Filler(), error);

@@ -535,6 +535,31 @@ TEST_F(SqliteDatabaseTest, AFullDiskAtStartUpShowsTheSavedProgressAndWritesNothi
     EXPECT_EQ(ProgressInFile(), SAVED);
 }
 
+// SQLite opens a file it may not write read-only without a word: in a read-only folder holding the log of a
+// killed game every write would fail, one after another. The run takes the same path as on a failing disk.
+TEST_F(SqliteDatabaseTest, AReadOnlyFolderWithALeftOverLogIsReadAndTheRunKeptInMemory) {
+    SmallFileSystem disk(directory.Path());
+    if (!disk.WhyNotMounted().empty()) {
+        GTEST_SKIP() << "no file system to make read-only: " << disk.WhyNotMounted();
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteProgress());
+    ASSERT_NO_FATAL_FAILURE(WriteLaterProgressAndDie());
+    std::string saved = Saved();
+    ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+    Log::ClearCapture();
+
+    Services::OpenDataDirectory(directory.Path());
+
+    EXPECT_TRUE(Log::Contains("a read-only file or folder")) << testing::PrintToString(Log::Lines());
+    EXPECT_TRUE(Log::Contains("kept in memory only"));
+    EXPECT_EQ(ProgressOfTheRun(), SAVED_THEN_LOGGED);
+    Log::ClearCapture();
+    PlayARound();
+    EXPECT_TRUE(Log::Lines().empty()) << "no write fails: " << testing::PrintToString(Log::Lines());
+    Services::InstallDefaults();
+    EXPECT_EQ(Saved(), saved);
+}
+
 TEST_F(SqliteDatabaseTest, NoPlaceForAFileGivesNothing) {
     TempDirectory::WriteFile(directory.Path() / "not-a-folder", "x");
     Log::ClearCapture();
