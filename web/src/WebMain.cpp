@@ -29,6 +29,7 @@
 #include "engine/timer/WorkerTimer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Pointer.h"
+#include "scenes/AssetFiles.h"
 #include "scenes/HouseAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "web/src/DrawExport.h"
@@ -261,6 +262,8 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
 } // extern "C"
 
 int main() {
+    // the files the game reads itself (the tutorial's dialogue) are packed with the page there
+    SetAssetFolders("/assets", {});
     engine::TextMetrics::Install(&metrics);
     StartGame();
     // the first frame is drawn at once; then one a display frame

@@ -1,24 +1,16 @@
 // After one visit the game plays offline: the service worker has cached every file of the build.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { SITE, startSite, launch, openGame } from './support.mjs';
+import { SITE, siteAndBrowser, openGame } from './support.mjs';
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 test('a reload with no network still plays', async () => {
   const { files } = JSON.parse(readFileSync(join(SITE, 'build.json'), 'utf8'));
-  const context = await browser.newContext();
-  const { page, problems } = await openGame(context, site.url);
+  const context = await shared.browser.newContext();
+  const { page, problems } = await openGame(context, shared.site.url);
   const cached = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     const names = await caches.keys();

@@ -1,5 +1,6 @@
 // What the browser tests share: the built site served on 127.0.0.1, and Debian's Chromium driven
 // headless by playwright-core.
+import { before, after } from 'node:test';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { dirname, join } from 'node:path';
@@ -17,6 +18,24 @@ export async function startSite(root = SITE) {
   const server = await serve(root, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   return { url, close: () => new Promise((done) => server.close(done)) };
+}
+
+// For a test file: the site and the browser, started before its tests and stopped after them.
+// (a file's own before hook may start before this one has ended: it awaits shared.ready)
+export function siteAndBrowser() {
+  const shared = {};
+  let started;
+  shared.ready = new Promise((resolve) => { started = resolve; });
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launch();
+    started();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
 }
 
 export async function launch() {
