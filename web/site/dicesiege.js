@@ -414,7 +414,6 @@
   // as the game's own write and committed at once: the page may be closed straight after it.
   const saves = {
     files: new Map(),  // name -> what it was when last written: "mtime:size"
-    commits: 0,
     lastWrite: Promise.resolve(),
     idbfs() { return game.IDBFS || game.FS.filesystems.IDBFS; },
     // Writes what changed since the last write; database files only unless everything is asked for.
@@ -454,10 +453,6 @@
         this.files.delete(name);
       }
       if (transaction.commit) transaction.commit();
-      if (database) {
-        this.commits++;
-        api.commits = this.commits;
-      }
       this.lastWrite = new Promise((resolve) => {
         transaction.oncomplete = () => resolve();
         transaction.onabort = transaction.onerror = () => {
@@ -578,8 +573,6 @@
     ready: ready,
     firstFrameMs: null,
     frameTimes: [],
-    // writes of the database seen so far, each synced to the browser's storage as it is seen
-    commits: 0,
     runScript(text, options) {
       options = options || {};
       return ready.then(() => {

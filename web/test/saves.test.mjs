@@ -19,11 +19,9 @@ test('a win survives closing the page right after it, and a reload', async () =>
   assert.equal((await run(page, SET_UP)).status, 0);
   await enterStage2(page);
   await page.waitForTimeout(1500);
-  await playTurns(page);
-  // the results count the stars up and save them with the cleared stage (the second write after the win);
-  // the page goes the moment that write is seen, its copy to the browser's storage just begun
-  const atWin = await page.evaluate(() => window.dicesiege.commits);
-  await page.waitForFunction((n) => window.dicesiege.commits >= n + 2, atWin, { polling: 10, timeout: 10000 });
+  // the stage is saved as cleared, with its stars, as the castle falls; the page goes the moment the win
+  // shows, its copy to the browser's storage just begun
+  await playTurns(page, 10);
   await page.close();
 
   ({ page } = await openGame(context, shared.site.url));

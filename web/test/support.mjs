@@ -120,8 +120,8 @@ export const TURNS = [
   ['die 1', 'die 3', 'die 4', 'land 4 1'], ['die 1', 'land 1 2'], ['Money Area'], ['die 2', 'die 5', 'land 4 2'],
   ['die 1', 'die 3', 'die 4', 'land 4 3'], ['Money Area'], ['die 1', 'die 2', 'land 4 4'],
 ];
-// Plays the turns by touch, up to the win.
-export async function playTurns(page) {
+// Plays the turns by touch, up to the win; polling: how often, in ms, to look for it.
+export async function playTurns(page, polling = 100) {
   for (const turn of TURNS) {
     for (const what of turn) {
       await tapObject(page, what);
@@ -129,7 +129,7 @@ export async function playTurns(page) {
     }
     await page.waitForTimeout(150);
   }
-  await page.waitForFunction(() => window.dicesiege.rectOf('Win Label') !== null, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.dicesiege.rectOf('Win Label') !== null, null, { polling, timeout: 10000 });
 }
 
 // From a fresh start of the page (seed 3) to stage 2 on the screen, by touch.
