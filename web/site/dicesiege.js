@@ -323,6 +323,13 @@
         });
     },
     dataChanged() { saves.write(false); },
+    clockChecks: new Map(),
+    lastClockCheck: 0,
+    clockChecked(id, trusted) {
+      const done = page.clockChecks.get(id);
+      page.clockChecks.delete(id);
+      if (done) done(trusted);
+    },
     audio: null,
   };
 
@@ -600,6 +607,14 @@
       const f = game.HEAPF32.subarray(at >> 2, (at >> 2) + 4);
       const s = view.scale;
       return { x: view.x + f[0] * s, y: view.y + f[1] * s, w: f[2] * s, h: f[3] * s };
+    },
+    // What the device-clock check answers now (true: the clock is trusted), as the game would be told.
+    checkClock() {
+      return ready.then(() => new Promise((resolve) => {
+        const id = ++page.lastClockCheck;
+        page.clockChecks.set(id, resolve);
+        game._web_check_clock(id);
+      }));
     },
     // the game's own memory (the wasm heap), in bytes
     memoryBytes() { return game ? game.HEAPF32.buffer.byteLength : 0; },
