@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/StoreTransaction.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,9 @@ void StartController::FixedDiceDisplay(std::string_view type) {
 }
 
 void StartController::DeleteDiceRecords() {
+    // both dice choices are cleared together, or neither
+    engine::StoreTransaction transaction = engine::Services::Transaction();
     Prefs().SetInt(UsedKey(DICE_TYPE::MALDIVES_DICE), 0);
     Prefs().SetInt(UsedKey(DICE_TYPE::GOLDRUSH_DICE), 0);
+    (void)transaction.Commit();
 }

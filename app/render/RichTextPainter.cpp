@@ -87,45 +87,31 @@ uint64_t RichTextPainter::Signature(const engine::DrawItem& item, double now, bo
 void RichTextPainter::Draw(const engine::DrawItem& item, SDL_FRect box, float alpha, double now) {
     const engine::RichText& text = *item.richText;
     if (alpha <= 0.002f) return;
-    const engine::Vec2 size = item.object->transform.size;
     // output pixels per text unit, across and down
-    float sy = size.y > 0 ? box.h / size.y : 0;
-    float sx = size.x > 0 ? box.w / size.x : sy;
-    if (sy <= 0) sy = sx;
-    if (sx <= 0 || sy <= 0) return;
+    float sx = 0, sy = 0;
+    if (!text.UnitsInBox(box.w, box.h, sx, sy)) return;
     int pixelSize = std::max(1, int(std::lround(float(text.fontSize) * sy)));
     float stretch = sx / sy;
-
-    const engine::RichLayout& layout = text.Layout();
-    const auto& letters = text.Letters();
-    int begin = layout.PageBegin(text.CurrentPage()), end = layout.PageEnd(text.CurrentPage());
-    for (int i = begin; i < end; ++i) {
-        const engine::RichLetter& letter = letters[size_t(i)];
-        const engine::PlacedLetter& place = layout.letters[size_t(i)];
-        if (letter.lineBreak || place.width <= 0) continue;
-        float shown = text.Visibility(i, now);
-        if (shown <= 0.004f) continue;
-        if (text.HasBackdrop(i)) {
-            // the backdrops of neighbouring letters run together into one band behind the word
+    text.ForEachShownLetter(now, [&](const engine::ShownLetter& letter) {
+        if (letter.backdrop) {
             engine::Color back = text.backdropColor;
-            SDL_FRect band{box.x + place.x * sx - 1, box.y + (place.y + layout.lineHeight * 0.06f) * sy,
-                           place.width * sx + 2, layout.lineHeight * 0.9f * sy};
+            SDL_FRect band{box.x + letter.bandX * sx - 1, box.y + letter.bandY * sy, letter.bandWidth * sx + 2,
+                           letter.bandHeight * sy};
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, Channel(back.r), Channel(back.g), Channel(back.b),
-                                   Channel(alpha * shown * back.a));
+                                   Channel(alpha * letter.shown * back.a));
             SDL_RenderFillRectF(renderer_, &band);
         }
-        if (letter.codepoint == ' ') continue;
+        if (letter.codepoint == ' ') return;
         const Letter* raster = Get(letter.codepoint, text.bold, pixelSize);
-        if (!raster) continue;
-        engine::Vec2 motion = text.MotionOf(i, now);
-        engine::Color colour = text.ColourOf(i, now);
-        SDL_FRect at{box.x + (place.x + motion.x) * sx, box.y + (place.y + motion.y) * sy,
-                     float(raster->width) * stretch, float(raster->height)};
-        SDL_SetTextureColorMod(raster->texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
-        SDL_SetTextureAlphaMod(raster->texture, Channel(alpha * shown));
+        if (!raster) return;
+        SDL_FRect at{box.x + letter.at.x * sx, box.y + letter.at.y * sy, float(raster->width) * stretch,
+                     float(raster->height)};
+        SDL_SetTextureColorMod(raster->texture, Channel(letter.colour.r), Channel(letter.colour.g),
+                               Channel(letter.colour.b));
+        SDL_SetTextureAlphaMod(raster->texture, Channel(alpha * letter.shown));
         SDL_RenderCopyF(renderer_, raster->texture, nullptr, &at);
-    }
+    });
 }
 
 } // namespace render

@@ -232,4 +232,35 @@ bool RichText::ScriptProperty(std::string_view name, std::string& out) const {
     return true;
 }
 
+void RichText::ForEachShownLetter(double now, const std::function<void(const ShownLetter&)>& visit) const {
+    const RichLayout& layout = Layout();
+    int begin = layout.PageBegin(CurrentPage()), end = layout.PageEnd(CurrentPage());
+    for (int i = begin; i < end; ++i) {
+        const RichLetter& letter = letters_[size_t(i)];
+        const PlacedLetter& place = layout.letters[size_t(i)];
+        if (letter.lineBreak || place.width <= 0) continue;
+        ShownLetter shown;
+        shown.shown = Visibility(i, now);
+        if (shown.shown <= 0.004f) continue;
+        shown.codepoint = letter.codepoint;
+        Vec2 motion = MotionOf(i, now);
+        shown.at = {place.x + motion.x, place.y + motion.y};
+        shown.colour = ColourOf(i, now);
+        shown.backdrop = HasBackdrop(i);
+        shown.bandX = place.x;
+        shown.bandY = place.y + layout.lineHeight * 0.06f;
+        shown.bandWidth = place.width;
+        shown.bandHeight = layout.lineHeight * 0.9f;
+        visit(shown);
+    }
+}
+
+bool RichText::UnitsInBox(float width, float height, float& across, float& down) const {
+    const Vec2 size = gameObject->transform.size;
+    down = size.y > 0 ? height / size.y : 0;
+    across = size.x > 0 ? width / size.x : down;
+    if (down <= 0) down = across;
+    return across > 0 && down > 0;
+}
+
 } // namespace engine

@@ -16,6 +16,18 @@
 
 namespace engine {
 
+// A letter of the current page as it shows at one moment, in text units from the box's top left (y down).
+struct ShownLetter {
+    uint32_t codepoint = 0; // a blank too: it may stand on a backdrop
+    Vec2 at;                // where it is drawn: its place, moved
+    float shown = 1;        // how far it has come in, 0 to 1
+    Color colour;
+    bool backdrop = false;
+    // the band of a backdrop: the letter's cell across, most of its line down; the bands of neighbouring
+    // letters run together into one behind the word
+    float bandX = 0, bandY = 0, bandWidth = 0, bandHeight = 0;
+};
+
 class RichText : public Behaviour {
     ENGINE_COMPONENT(RichText)
 public:
@@ -69,6 +81,11 @@ public:
     [[nodiscard]] Color ColourOf(int i, double now) const;
     // Whether letter i stands on a backdrop (of backdropColor).
     [[nodiscard]] bool HasBackdrop(int i) const;
+    // Every letter of the current page that shows at game time now, in reading order.
+    void ForEachShownLetter(double now, const std::function<void(const ShownLetter&)>& visit) const;
+    // Drawn in a box of width × height (any units): that many units per text unit, across and down; false
+    // when the box or the object has no size.
+    [[nodiscard]] bool UnitsInBox(float width, float height, float& across, float& down) const;
     // Whether the drawn text changes by itself from one moment to the next.
     [[nodiscard]] bool IsAnimated(double now) const;
     // Changes whenever what is shown changes, apart from motion.

@@ -9,11 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "app/render/SdlRect.h"
 #include "app/script/ScriptRunner.h"
@@ -31,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "progress/StatisticsController.h"
 #include "scenes/HouseAdOverlay.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "shops/NoDiceNoCoinController.h"
 
@@ -43,8 +43,8 @@ struct Size {
 };
 constexpr Size SIZES[] = {{1792, 828}, {2340, 1080}, {2048, 1536}};
 
-// Overlaps we mean. A pattern matches an object's path ("Canvas/Panel/Title") at its end; the screen
-// pattern matches the checkpoint's name.
+// Overlaps we mean. A pattern ('*' for any letters) matches an object's path ("Canvas/Panel/Title") at its
+// end; the screen pattern matches the checkpoint's name.
 struct Allowed {
     const char* screen;
     const char* first;
@@ -52,16 +52,8 @@ struct Allowed {
     const char* reason;
 };
 const Allowed ALLOWED[] = {
-    {".*", "Map Scroll View", "", "the map's pages scroll under the window's edges"},
-    {".*", "Map Content/.*", "", "the map's pages scroll under the window's edges"},
-    {".*", "Coins/.*", "", "coins fly in from the land to the gold counter"},
-    {".*", "Item Image 2 Count", "Item Image 2", "the pack's count is a badge on the picture's corner"},
-    {".*", "Block Text", "Tooltip", "a land's tooltip opens over its neighbours"},
-};
-// Faults being mended elsewhere: reported, not yet failed. An entry goes as soon as its mend lands.
-const Allowed PENDING[] = {
-    {"tutorial-.*", "Sub Rich Text", "Sub Guider Image", "the guide's box is being laid out anew"},
-    {"tutorial-.*", "Main Rich Text", "Main Guider Image", "the guide's box is being laid out anew"},
+    {"*", "Item Image 2 Count", "Item Image 2", "the pack's count is a badge on the picture's corner"},
+    {"*", "Block Text", "Tooltip", "a land's tooltip opens over its neighbours"},
 };
 
 std::string PathOf(const engine::GameObject* o) {
@@ -71,23 +63,29 @@ std::string PathOf(const engine::GameObject* o) {
     return path;
 }
 
+bool Glob(std::string_view text, std::string_view pattern) {
+    if (pattern.empty()) return text.empty();
+    if (pattern.front() == '*')
+        for (size_t skip = 0; skip <= text.size(); ++skip)
+            if (Glob(text.substr(skip), pattern.substr(1))) return true;
+    return !text.empty() && text.front() == pattern.front() && Glob(text.substr(1), pattern.substr(1));
+}
+
 bool EndsWith(const std::string& path, const std::string& pattern) {
-    return std::regex_match(path, std::regex("(.*/)?" + pattern));
+    return Glob(path, pattern) || Glob(path, "*/" + pattern);
 }
 
 bool Matches(const Allowed& allowed, const std::string& screen, const engine::GameObject* a,
              const engine::GameObject* b) {
-    if (!std::regex_match(screen, std::regex(allowed.screen))) return false;
+    if (!Glob(screen, allowed.screen)) return false;
     std::string pa = PathOf(a), pb = b ? PathOf(b) : std::string();
     bool anySecond = !*allowed.second;
     if (EndsWith(pa, allowed.first) && (anySecond || (b && EndsWith(pb, allowed.second)))) return true;
     return b && EndsWith(pb, allowed.first) && (anySecond || EndsWith(pa, allowed.second));
 }
 
-template <size_t N>
-bool AnyMatches(const Allowed (&list)[N], const std::string& screen, const engine::GameObject* a,
-                const engine::GameObject* b) {
-    return std::any_of(std::begin(list), std::end(list),
+bool IsAllowed(const std::string& screen, const engine::GameObject* a, const engine::GameObject* b) {
+    return std::any_of(std::begin(ALLOWED), std::end(ALLOWED),
                        [&](const Allowed& allowed) { return Matches(allowed, screen, a, b); });
 }
 
@@ -176,10 +174,14 @@ public:
                 !backdrop(a.box))
                 Fault(at, a.item->object, nullptr, "picture cut by the window's edge");
             if (a.item->touchTarget && OwnerOf(a.item->object)) {
-                // a button on a framed panel stays inside the frame
+                // a button on a framed panel (its middle on it) stays inside the frame
+                float cx = a.box.x + a.box.w / 2, cy = a.box.y + a.box.h / 2;
                 for (size_t k = i; k-- > 0;) {
                     const PanelArt* art = ArtOf(*placed[k].item);
-                    if (!art || placed[k].item->alpha < HIDING || !Inside(a.box, placed[k].box, slack)) continue;
+                    const SDL_FRect& on = placed[k].box;
+                    if (!art || placed[k].item->alpha < HIDING || cx < on.x || cx > on.x + on.w || cy < on.y ||
+                        cy > on.y + on.h)
+                        continue;
                     SDL_FRect frame = InPanel(*art, placed[k].box, art->frame);
                     float clear = CLEARANCE * renderer.View().Scale();
                     if (!Inside(a.box, {frame.x + clear, frame.y + clear, frame.w - 2 * clear, frame.h - 2 * clear}, 0))
@@ -252,7 +254,6 @@ public:
         }
     }
     [[nodiscard]] const std::vector<std::string>& Faults() const { return faults_; }
-    [[nodiscard]] const std::vector<std::string>& Pending() const { return pending_; }
 
 private:
     // Whether a picture drawn between the two texts hides where they cross.
@@ -299,15 +300,14 @@ private:
 
     void Fault(const std::string& at, const engine::GameObject* a, const engine::GameObject* b,
                const std::string& what) {
-        if (AnyMatches(ALLOWED, screen_, a, b)) return;
+        if (IsAllowed(screen_, a, b)) return;
         std::string line = screen_ + " at " + at + ": " + what + ": \"" + PathOf(a) + "\"";
         if (b) line += " and \"" + PathOf(b) + "\"";
-        (AnyMatches(PENDING, screen_, a, b) ? pending_ : faults_).push_back(line);
+        faults_.push_back(line);
     }
 
     std::string screen_;
     std::vector<std::string> faults_;
-    std::vector<std::string> pending_;
 };
 
 std::filesystem::path ShotFolder() {
@@ -343,18 +343,15 @@ public:
         check.Touches();
         screens_.push_back(screen);
         faults_.insert(faults_.end(), check.Faults().begin(), check.Faults().end());
-        pending_.insert(pending_.end(), check.Pending().begin(), check.Pending().end());
         return true;
     }
 
     [[nodiscard]] const std::vector<std::string>& Faults() const { return faults_; }
-    [[nodiscard]] const std::vector<std::string>& Pending() const { return pending_; }
     [[nodiscard]] const std::vector<std::string>& Screens() const { return screens_; }
 
 private:
     std::vector<std::unique_ptr<window::HeadlessHost>> hosts_;
     std::vector<std::string> faults_;
-    std::vector<std::string> pending_;
     std::vector<std::string> screens_;
 };
 
@@ -488,8 +485,7 @@ std::string TutorialWithCheckpoints() {
     std::ifstream file(std::filesystem::path(DICESIEGE_ASSET_DIR) / "../tests/e2e/tutorial.script");
     std::ostringstream out;
     std::string line, pending;
-    const std::regex turn(R"(expect log contains (\d+):dialogueTurn)");
-    std::smatch m;
+    const std::string turnStart = "expect log contains ", turnEnd = ":dialogueTurn";
     bool intro = false;
     while (std::getline(file, line)) {
         out << line << '\n';
@@ -497,8 +493,10 @@ std::string TutorialWithCheckpoints() {
             out << "screenshot tutorial-intro\n";
             intro = true;
         }
-        if (std::regex_search(line, m, turn))
-            pending = "tutorial-turn-" + m[1].str();
+        bool turn = line.rfind(turnStart, 0) == 0 && line.size() > turnStart.size() + turnEnd.size() &&
+                    line.compare(line.size() - turnEnd.size(), turnEnd.size(), turnEnd) == 0;
+        if (turn)
+            pending = "tutorial-turn-" + line.substr(turnStart.size(), line.size() - turnStart.size() - turnEnd.size());
         else if (!pending.empty() && line.rfind("wait", 0) == 0) {
             out << "screenshot " << pending << '\n';
             pending.clear();
@@ -522,7 +520,6 @@ protected:
         engine::Services::InstallDefaults();
     }
     void Report() {
-        for (const std::string& fault : host->Pending()) std::cout << "pending: " << fault << '\n';
         std::ostringstream all;
         for (const std::string& fault : host->Faults()) all << "\n  " << fault;
         EXPECT_TRUE(host->Faults().empty()) << host->Faults().size() << " layout faults:" << all.str();
@@ -547,6 +544,74 @@ TEST_F(LayoutCheckTest, EveryTurnOfTheTutorialKeepsItsTextsTouchesAndPicturesInP
     ASSERT_NE(status, 2) << err.str();
     EXPECT_GE(host->Screens().size(), 10u);
     Report();
+}
+
+
+// The check itself, on small trees that each hold one fault, and on one it must let be.
+TEST_F(LayoutCheckTest, NamesTheScreenTheSizeAndBothObjectsOfEachFault) {
+    using namespace scenekit;
+    constexpr float CX = LAYOUT_WIDTH / 2.0f, CY = LAYOUT_HEIGHT / 2.0f;
+    const struct {
+        const char* what;
+        std::function<void(GameObject*)> build;
+        const char* fault; // empty: none
+    } cases[] = {
+        {"two texts on one line",
+         [](GameObject* c) {
+             Label(c, "Left Words", "왼쪽 글자들", {CX - 60, CY, 0}, {300, 60}, 40, INK);
+             Label(c, "Right Words", "오른쪽 글자들", {CX + 60, CY, 0}, {300, 60}, 40, INK);
+         },
+         "fixture at 1792x828: texts cross: \"Canvas/Left Words\" and \"Canvas/Right Words\""},
+        {"a close button on the dashed frame",
+         [](GameObject* c) {
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             PressButton(c, "Close", "closeButton", {CX, CY - 180, 0}, {200, 60});
+         },
+         "touchable sits on its panel's frame: \"Canvas/Close\" and \"Canvas/Panel\""},
+        {"a title in the ribbon",
+         [](GameObject* c) {
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             Label(c, "Title", "제목", {CX, CY + 175, 0}, {300, 60}, 40, INK);
+         },
+         "text touches its panel's ribbon: \"Canvas/Title\" and \"Canvas/Panel\""},
+        {"a button past the window's edge",
+         [](GameObject* c) { PressButton(c, "Edge Button", "closeButton", {LAYOUT_WIDTH - 20.0f, CY, 0}, {200, 60}); },
+         "fixture at every size: touchable runs out of the window: \"Canvas/Edge Button\""},
+        {"a picture past the window's edge",
+         [](GameObject* c) { Picture(c, "Cut Picture", "clearStar", {CX, 10, 0}, {100, 100}); },
+         "picture cut by the window's edge: \"Canvas/Cut Picture\""},
+        {"a clear touch target over half a button",
+         [](GameObject* c) {
+             PressButton(c, "Under", "closeButton", {CX, CY, 0}, {200, 60});
+             PressButton(c, "Over", "", {CX + 100, CY, 0}, {200, 60})->gameObject->GetComponent<engine::Image>()->color =
+                 Color::Rgba(0, 0, 0, 0);
+         },
+         "touchable under another that takes its touches: \"Canvas/Under\" and \"Canvas/Over\""},
+        {"a popup over the screen's buttons",
+         [](GameObject* c) {
+             PressButton(c, "Behind", "closeButton", {CX - 400, CY, 0}, {200, 60});
+             Picture(c, "Dim", "dim", {CX, CY, 0}, {float(LAYOUT_WIDTH), float(LAYOUT_HEIGHT)}, DIM, true);
+             Picture(c, "Panel", "popupPanel", {CX, CY, 0}, {600, 400});
+             Label(c, "Title", "제목", {CX, CY + PanelTitleY(400, 40), 0}, {300, 60}, 40, INK);
+             PressButton(c, "Close", "closeButton", {CX, CY + PanelBottomButtonY(400, 60), 0}, {200, 60});
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Reset();
+        c.build(ScreenCanvas("Canvas", 0));
+        LayoutHost fixture;
+        ASSERT_TRUE(fixture.Ok());
+        std::string error;
+        ASSERT_TRUE(fixture.Screenshot("fixture", error)) << error;
+        std::string all;
+        for (const std::string& fault : fixture.Faults()) all += fault + "\n";
+        if (!*c.fault)
+            EXPECT_EQ(all, "");
+        else
+            EXPECT_NE(all.find(c.fault), std::string::npos) << all;
+    }
 }
 
 } // namespace

@@ -50,8 +50,11 @@ inline bool ReadStoreRows(const std::filesystem::path& file, StoreRows& rows, st
         return false;
     }
     sqlite3_busy_timeout(handle, 2000);
-    bool ok = true;
+    // both tables from one commit, as the game reads them
+    bool ok = sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) error = std::string("cannot read ") + file.string() + ": " + sqlite3_errmsg(handle);
     for (const char* table : {"prefs", "saves"}) {
+        if (!ok) break;
         sqlite3_stmt* statement = nullptr;
         std::string sql = std::string("SELECT key, value FROM ") + table;
         if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -72,8 +75,8 @@ inline bool ReadStoreRows(const std::filesystem::path& file, StoreRows& rows, st
             ok = false;
         }
         sqlite3_finalize(statement);
-        if (!ok) break;
     }
+    sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(handle);
     return ok;
 }

@@ -115,7 +115,7 @@ full_disk_after_start)
 expect "Heart Status" text == 2
 SCRIPT
     played play
-    once play "No space left on device\|database or disk is full"
+    once play "store: .*\(No space left on device\|database or disk is full\)"
     rm "$data/filler"
     check_progress
     ;;

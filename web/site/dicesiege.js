@@ -323,6 +323,13 @@
         });
     },
     dataChanged() { saves.write(false); },
+    clockChecks: new Map(),
+    lastClockCheck: 0,
+    clockChecked(id, trusted) {
+      const done = page.clockChecks.get(id);
+      page.clockChecks.delete(id);
+      if (done) done(trusted);
+    },
     audio: null,
   };
 
@@ -407,7 +414,6 @@
   // as the game's own write and committed at once: the page may be closed straight after it.
   const saves = {
     files: new Map(),  // name -> what it was when last written: "mtime:size"
-    commits: 0,
     lastWrite: Promise.resolve(),
     idbfs() { return game.IDBFS || game.FS.filesystems.IDBFS; },
     // Writes what changed since the last write; database files only unless everything is asked for.
@@ -447,10 +453,6 @@
         this.files.delete(name);
       }
       if (transaction.commit) transaction.commit();
-      if (database) {
-        this.commits++;
-        api.commits = this.commits;
-      }
       this.lastWrite = new Promise((resolve) => {
         transaction.oncomplete = () => resolve();
         transaction.onabort = transaction.onerror = () => {
@@ -571,8 +573,6 @@
     ready: ready,
     firstFrameMs: null,
     frameTimes: [],
-    // writes of the database seen so far, each synced to the browser's storage as it is seen
-    commits: 0,
     runScript(text, options) {
       options = options || {};
       return ready.then(() => {
@@ -600,6 +600,14 @@
       const f = game.HEAPF32.subarray(at >> 2, (at >> 2) + 4);
       const s = view.scale;
       return { x: view.x + f[0] * s, y: view.y + f[1] * s, w: f[2] * s, h: f[3] * s };
+    },
+    // What the device-clock check answers now (true: the clock is trusted), as the game would be told.
+    checkClock() {
+      return ready.then(() => new Promise((resolve) => {
+        const id = ++page.lastClockCheck;
+        page.clockChecks.set(id, resolve);
+        game._web_check_clock(id);
+      }));
     },
     // the game's own memory (the wasm heap), in bytes
     memoryBytes() { return game ? game.HEAPF32.buffer.byteLength : 0; },

@@ -54,12 +54,18 @@ int DrawExport::StringId(const std::string& s) {
     return id;
 }
 
-float* DrawExport::Add(Kind kind) {
+float* DrawExport::Add(Kind kind, float x, float y, float w, float h, const engine::Color& colour, float alpha) {
     records_.resize(records_.size() + FIELDS, 0.0f);
     float* r = &records_[records_.size() - FIELDS];
     r[KIND] = float(kind);
-    r[R] = r[G] = r[B] = 255;
-    r[ALPHA] = 1;
+    r[X] = x;
+    r[Y] = y;
+    r[W] = w;
+    r[H] = h;
+    r[R] = Channel(colour.r);
+    r[G] = Channel(colour.g);
+    r[B] = Channel(colour.b);
+    r[ALPHA] = alpha;
     return r;
 }
 
@@ -82,17 +88,9 @@ void DrawExport::AddImage(const engine::DrawItem& item, const render::Look& look
     float alpha = AlphaOf(item, look);
     if (alpha <= 0.002f || item.rect.w <= 0 || item.rect.h <= 0 || image.fillAmount <= 0) return;
     Box box = ToPage(item.rect, look.scale);
-    float* r = Add(IMAGE);
-    r[X] = box.x;
-    r[Y] = box.y;
-    r[W] = box.w;
-    r[H] = box.h;
+    float* r = Add(IMAGE, box.x, box.y, box.w, box.h, image.color, alpha);
     r[ROTATION] = item.rotation + look.rotation;
     r[FLIP] = item.flipX ? 1 : 0;
-    r[R] = Channel(image.color.r);
-    r[G] = Channel(image.color.g);
-    r[B] = Channel(image.color.b);
-    r[ALPHA] = alpha;
     r[STRING] = float(StringId(look.sprite ? *look.sprite : image.ShownSprite()));
     r[ALIGN] = image.preserveAspect ? 1 : 0;
     r[SPACING] = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -104,16 +102,8 @@ void DrawExport::AddText(const engine::DrawItem& item, const render::Look& look)
     if (alpha <= 0.002f || text.text.empty() || text.fontSize <= 0) return;
     float unit = item.pixelScale > 0 ? item.pixelScale : 1;
     Box box = ToPage(item.rect, look.scale);
-    float* r = Add(TEXT);
-    r[X] = box.x;
-    r[Y] = box.y;
-    r[W] = box.w;
-    r[H] = box.h;
+    float* r = Add(TEXT, box.x, box.y, box.w, box.h, text.color, alpha);
     r[ROTATION] = item.rotation + look.rotation;
-    r[R] = Channel(text.color.r);
-    r[G] = Channel(text.color.g);
-    r[B] = Channel(text.color.b);
-    r[ALPHA] = alpha;
     r[STRING] = float(StringId(text.text));
     r[FONT_PX] = float(text.fontSize) * unit * look.scale;
     r[ALIGN] = float(int(text.alignment));
@@ -128,51 +118,22 @@ void DrawExport::AddRichText(const engine::DrawItem& item, const render::Look& l
     float alpha = AlphaOf(item, look);
     if (alpha <= 0.002f) return;
     Box box = ToPage(item.rect, look.scale);
-    const engine::Vec2 size = item.object->transform.size;
     // stage pixels per text unit, across and down
-    float sy = size.y > 0 ? box.h / size.y : 0;
-    float sx = size.x > 0 ? box.w / size.x : sy;
-    if (sy <= 0) sy = sx;
-    if (sx <= 0 || sy <= 0) return;
-    float fontPx = float(text.fontSize) * sy;
-    const engine::RichLayout& layout = text.Layout();
-    const auto& letters = text.Letters();
-    int begin = layout.PageBegin(text.CurrentPage()), end = layout.PageEnd(text.CurrentPage());
-    for (int i = begin; i < end; ++i) {
-        const engine::RichLetter& letter = letters[size_t(i)];
-        const engine::PlacedLetter& place = layout.letters[size_t(i)];
-        if (letter.lineBreak || place.width <= 0) continue;
-        float shown = text.Visibility(i, now);
-        if (shown <= 0.004f) continue;
-        if (text.HasBackdrop(i)) {
-            // the backdrops of neighbouring letters run together into one band behind the word
-            engine::Color back = text.backdropColor;
-            float* b = Add(BAND);
-            b[X] = box.x + place.x * sx - 1;
-            b[Y] = box.y + (place.y + layout.lineHeight * 0.06f) * sy;
-            b[W] = place.width * sx + 2;
-            b[H] = layout.lineHeight * 0.9f * sy;
-            b[R] = Channel(back.r);
-            b[G] = Channel(back.g);
-            b[B] = Channel(back.b);
-            b[ALPHA] = alpha * shown * back.a;
-        }
-        if (letter.codepoint == ' ') continue;
-        engine::Vec2 motion = text.MotionOf(i, now);
-        engine::Color colour = text.ColourOf(i, now);
-        float* l = Add(LETTER);
-        l[X] = box.x + (place.x + motion.x) * sx;
-        l[Y] = box.y + (place.y + motion.y) * sy;
-        l[W] = sx / sy; // the letter's stretch across
-        l[H] = layout.lineHeight * sy;
-        l[R] = Channel(colour.r);
-        l[G] = Channel(colour.g);
-        l[B] = Channel(colour.b);
-        l[ALPHA] = alpha * shown;
+    float sx = 0, sy = 0;
+    if (!text.UnitsInBox(box.w, box.h, sx, sy)) return;
+    float fontPx = float(text.fontSize) * sy, lineHeight = text.Layout().lineHeight * sy;
+    text.ForEachShownLetter(now, [&](const engine::ShownLetter& letter) {
+        if (letter.backdrop)
+            Add(BAND, box.x + letter.bandX * sx - 1, box.y + letter.bandY * sy, letter.bandWidth * sx + 2,
+                letter.bandHeight * sy, text.backdropColor, alpha * letter.shown * text.backdropColor.a);
+        if (letter.codepoint == ' ') return;
+        // W: the letter's stretch across
+        float* l = Add(LETTER, box.x + letter.at.x * sx, box.y + letter.at.y * sy, sx / sy, lineHeight, letter.colour,
+                       alpha * letter.shown);
         l[STRING] = float(letter.codepoint);
         l[FONT_PX] = fontPx;
         l[BOLD] = text.bold ? 1 : 0;
-    }
+    });
 }
 
 } // namespace web

@@ -28,7 +28,8 @@ public:
     int StringId(const std::string& s);
 
 private:
-    float* Add(Kind kind);
+    // A record with its box, colour and alpha; the rest zero.
+    float* Add(Kind kind, float x, float y, float w, float h, const engine::Color& colour, float alpha);
     void AddImage(const engine::DrawItem& item, const render::Look& look);
     void AddText(const engine::DrawItem& item, const render::Look& look);
     void AddRichText(const engine::DrawItem& item, const render::Look& look, double now);

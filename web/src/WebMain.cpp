@@ -29,6 +29,7 @@
 #include "engine/timer/WorkerTimer.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Pointer.h"
+#include "scenes/AssetFiles.h"
 #include "scenes/HouseAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "web/src/DrawExport.h"
@@ -41,6 +42,7 @@ void web_draw(const float* records, int count);
 double web_start_seed();
 void web_start_scene(char* out, int size);
 void web_data_changed();
+void web_clock_checked(int id, int trusted);
 }
 
 namespace {
@@ -173,6 +175,11 @@ EMSCRIPTEN_KEEPALIVE int web_run_script(const char* text, double seed, int fresh
 EMSCRIPTEN_KEEPALIVE const char* web_script_output() { return scriptOutput.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* web_script_errors() { return scriptErrors.c_str(); }
 
+// Asks the device-clock check, as the game does; the answer comes in a later frame.
+EMSCRIPTEN_KEEPALIVE void web_check_clock(int id) {
+    engine::Services::TimeCheck().Check([id](bool trusted) { web_clock_checked(id, trusted ? 1 : 0); });
+}
+
 EMSCRIPTEN_KEEPALIVE const char* web_scene() {
     textOut = engine::SceneManager::Get().ActiveSceneName();
     return textOut.c_str();
@@ -261,6 +268,8 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
 } // extern "C"
 
 int main() {
+    // the files the game reads itself (the tutorial's dialogue) are packed with the page there
+    SetAssetFolders("/assets", {});
     engine::TextMetrics::Install(&metrics);
     StartGame();
     // the first frame is drawn at once; then one a display frame

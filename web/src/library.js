@@ -27,6 +27,9 @@ mergeInto(LibraryManager.library, {
   web_ask_origin_time: function (id, tolerance) {
     Module.page.askOriginTime(id, tolerance);
   },
+  web_clock_checked: function (id, trusted) {
+    Module.page.clockChecked(id, trusted !== 0);
+  },
   web_measure_letter: function (codepoint, bold, pixels) {
     return Module.page.measureLetter(codepoint, bold, pixels);
   },

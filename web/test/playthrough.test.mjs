@@ -1,13 +1,13 @@
 // Stage 2 played by real touches on phone-sized touch screens: start screen, map, stage 2, a win, the
 // results, the map with the stars. Each screen is compared with the desktop's picture of the same screen.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
-  ROOT, SET_UP, TURNS, startSite, launch, openGame, tapObject, waitForScene, comparePictures, playTurns,
+  ROOT, SET_UP, TURNS, siteAndBrowser, openGame, tapObject, waitForScene, comparePictures, playTurns,
 } from './support.mjs';
 
 const SCREENS = ['start', 'map', 'stage', 'results', 'map-stars'];
@@ -51,23 +51,15 @@ function desktopPictures(width, height) {
   }
 }
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const shared = siteAndBrowser();
 
 for (const [width, height] of [[896, 414], [1170, 540]]) {
   test(`stage 2 by touch at ${width}x${height}@2`, async (t) => {
     const desktop = desktopPictures(width * 2, height * 2);
-    const context = await browser.newContext({
+    const context = await shared.browser.newContext({
       viewport: { width, height }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
     });
-    const { page, problems } = await openGame(context, site.url + '?seed=3');
+    const { page, problems } = await openGame(context, shared.site.url + '?seed=3');
     const setUp = await page.evaluate((s) => window.dicesiege.runScript(s), SET_UP);
     assert.equal(setUp.status, 0, setUp.output + setUp.errors);
     const shots = {};

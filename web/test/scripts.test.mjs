@@ -1,24 +1,20 @@
 // Every game script of tests/e2e plays in the browser through dicesiege.runScript, on a throwaway data
 // folder, as it does headless on the desktop. A script that needs the desktop says so on its first line
 // ("# desktop only: why") and is skipped with that reason.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { ROOT, startSite, launch, openGame } from './support.mjs';
+import { ROOT, siteAndBrowser, openGame } from './support.mjs';
 
 const SCRIPTS = join(ROOT, 'tests', 'e2e');
 const DESKTOP_ONLY = /^#\s*desktop only:\s*(.*)$/i;
 
-let site, browser, game;
+const shared = siteAndBrowser();
+let game;
 before(async () => {
-  site = await startSite();
-  browser = await launch();
-  game = await openGame(await browser.newContext(), site.url);
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
+  await shared.ready;
+  game = await openGame(await shared.browser.newContext(), shared.site.url);
 });
 
 for (const name of readdirSync(SCRIPTS).filter((f) => f.endsWith('.script')).sort()) {

@@ -1,5 +1,6 @@
 // What the browser tests share: the built site served on 127.0.0.1, and Debian's Chromium driven
 // headless by playwright-core.
+import { before, after } from 'node:test';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { dirname, join } from 'node:path';
@@ -17,6 +18,24 @@ export async function startSite(root = SITE) {
   const server = await serve(root, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   return { url, close: () => new Promise((done) => server.close(done)) };
+}
+
+// For a test file: the site and the browser, started before its tests and stopped after them.
+// (a file's own before hook may start before this one has ended: it awaits shared.ready)
+export function siteAndBrowser() {
+  const shared = {};
+  let started;
+  shared.ready = new Promise((resolve) => { started = resolve; });
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launch();
+    started();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.close();
+  });
+  return shared;
 }
 
 export async function launch() {
@@ -101,8 +120,8 @@ export const TURNS = [
   ['die 1', 'die 3', 'die 4', 'land 4 1'], ['die 1', 'land 1 2'], ['Money Area'], ['die 2', 'die 5', 'land 4 2'],
   ['die 1', 'die 3', 'die 4', 'land 4 3'], ['Money Area'], ['die 1', 'die 2', 'land 4 4'],
 ];
-// Plays the turns by touch, up to the win.
-export async function playTurns(page) {
+// Plays the turns by touch, up to the win; polling: how often, in ms, to look for it.
+export async function playTurns(page, polling = 100) {
   for (const turn of TURNS) {
     for (const what of turn) {
       await tapObject(page, what);
@@ -110,7 +129,7 @@ export async function playTurns(page) {
     }
     await page.waitForTimeout(150);
   }
-  await page.waitForFunction(() => window.dicesiege.rectOf('Win Label') !== null, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.dicesiege.rectOf('Win Label') !== null, null, { polling, timeout: 10000 });
 }
 
 // From a fresh start of the page (seed 3) to stage 2 on the screen, by touch.
