@@ -18,6 +18,24 @@ namespace engine {
 
 namespace {
 
+std::function<void()>& CommitObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+
+void NotifyCommit() {
+    if (CommitObserver()) {
+        CommitObserver()();
+    }
+}
+
+} // namespace
+
+void SqliteDatabase::ObserveCommits(std::function<void()> observer) { CommitObserver() = std::move(observer); }
+
+
+namespace {
+
 constexpr int BUSY_TIMEOUT_MS = 1000;
 // A log of no more than its header holds no changes.
 constexpr uintmax_t LOG_HEADER_SIZE = 32;
@@ -457,6 +475,7 @@ bool SqliteDatabase::Write(sqlite3_stmt* statement, Table table, std::string_vie
         if (auto found = held.find(key); found != held.end()) {
             held.erase(found);
         }
+        NotifyCommit();
         return true;
     }
     if (auto found = held.find(key); found != held.end()) {
@@ -529,6 +548,9 @@ bool SqliteDatabase::Commit() {
         LogRefusal("save " + keys + " together", failure);
     }
     EndTransaction(saved);
+    if (saved) {
+        NotifyCommit();
+    }
     if (saved && flushAfterCommit) {
         saved = Flush();
     }

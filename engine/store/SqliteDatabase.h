@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,10 @@ public:
     bool Flush();
 
     [[nodiscard]] const std::filesystem::path& File() const;
+
+    // Called after every commit that reached the file (a write of its own or a whole transaction), for tests
+    // that follow a run commit by commit. Empty to stop.
+    static void ObserveCommits(std::function<void()> observer);
 
 private:
     struct Failure {

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -54,6 +56,10 @@ std::filesystem::path Database(const std::filesystem::path& dataDir) {
 struct Reference {
     std::vector<StoreRows> states;  // states[0]: before the first line; the last: after the game closed
     std::vector<std::string> steps; // what led to each state
+    // Every state the file held, in order: the states after the lines and those between two commits of one line,
+    // which may equal a later line's state. moments[lineMoment[i]] is states[i].
+    std::vector<StoreRows> moments;
+    std::vector<size_t> lineMoment;
 };
 
 Reference PlayReference() {
@@ -65,13 +71,19 @@ Reference PlayReference() {
     options.dataDir = data.Path().string();
     options.seed = SCRIPT_SEED;
     SetUpGame(options, data.Path());
-    auto record = [&](const std::string& step) {
+    auto read = [&] {
         StoreRows rows;
         std::string error;
         EXPECT_TRUE(durability::ReadStoreRows(Database(data.Path()), rows, error, true)) << error;
-        reference.states.push_back(rows);
-        reference.steps.push_back(step);
+        return rows;
     };
+    auto record = [&](const std::string& step) {
+        reference.states.push_back(read());
+        reference.steps.push_back(step);
+        reference.lineMoment.push_back(reference.moments.size());
+        reference.moments.push_back(reference.states.back());
+    };
+    engine::SqliteDatabase::ObserveCommits([&] { reference.moments.push_back(read()); });
     record("start-up");
     std::ostringstream out, err;
     script::ScriptRunner runner(out, err, nullptr);
@@ -81,6 +93,7 @@ Reference PlayReference() {
     engine::Services::Preferences().Flush();
     engine::Services::Saves().Flush();
     engine::Engine::Reset();
+    engine::SqliteDatabase::ObserveCommits(nullptr);
     record("closed");
     return reference;
 }
@@ -114,17 +127,39 @@ int LastIndexOf(const Reference& reference, const StoreRows& rows) {
     return -1;
 }
 
-int FirstIndexOf(const Reference& reference, const StoreRows& rows) {
-    for (size_t i = 0; i < reference.states.size(); ++i)
-        if (reference.states[i] == rows) return static_cast<int>(i);
-    return -1;
-}
 
 std::string NearestStep(const Reference& reference, const StoreRows& rows) {
     size_t best = 0;
     for (size_t i = 1; i < reference.states.size(); ++i)
         if (DifferenceSize(rows, reference.states[i]) < DifferenceSize(rows, reference.states[best])) best = i;
     return "nearest: after " + reference.steps[best] + "\n" + Difference(rows, reference.states[best]);
+}
+
+// The step during which the file first held this state: a line's state is first held at the end of that line or,
+// when a commit of an earlier line leaves the same rows, already during that earlier line.
+std::string StepOf(const Reference& reference, size_t moment) {
+    auto line = std::lower_bound(reference.lineMoment.begin(), reference.lineMoment.end(), moment);
+    size_t index = static_cast<size_t>(line - reference.lineMoment.begin());
+    if (*line == moment) return reference.steps[index];
+    return "a commit during " + reference.steps[index];
+}
+
+// What a kill left (after) against what was committed just before it (before, when it was read): empty when the
+// saves hold a line's state that the game reaches no earlier than the committed one, else the fault.
+std::string Judge(const Reference& reference, const StoreRows* before, const StoreRows& after) {
+    int reached = LastIndexOf(reference, after);
+    if (reached < 0) return "half applied: the saves hold no prefix's state\n" + NearestStep(reference, after);
+    if (before == nullptr) return "";
+    if (LastIndexOf(reference, *before) < 0)
+        return "half applied while it ran: a committed state no prefix gives\n" + NearestStep(reference, *before);
+    // the first moment the file held what was committed, against the last it holds what the kill left
+    const auto& moments = reference.moments;
+    size_t committed = static_cast<size_t>(std::find(moments.begin(), moments.end(), *before) - moments.begin());
+    size_t left = moments.size() - 1 -
+                  static_cast<size_t>(std::find(moments.rbegin(), moments.rend(), after) - moments.rbegin());
+    if (left >= committed) return "";
+    return "lost: back at " + reference.steps[static_cast<size_t>(reached)] + " after " +
+           StepOf(reference, committed) + " had been committed\n";
 }
 
 pid_t StartGame(const std::filesystem::path& dataDir, const std::string& script) {
@@ -146,6 +181,44 @@ int WaitFor(pid_t pid) {
     int status = 0;
     waitpid(pid, &status, 0);
     return status;
+}
+
+// A play-through in small: line 2's first commit leaves what line 3 leaves (a heart spent before its stage's
+// board is saved, and the board of line 3 deleted again), so a state first read during line 2 is committed early.
+TEST(KillLoopJudge, TellsALostCommitFromAStateHeldEarlierThanItsLine) {
+    const StoreRows start{}, shop{{"saves diamondAmount", "50"}};
+    const StoreRows spent{{"saves diamondAmount", "50"}, {"prefs HeartAmount", "4"}};
+    const StoreRows board{{"saves diamondAmount", "50"}, {"prefs HeartAmount", "4"}, {"saves blockByLevelType2", "x"}};
+    const StoreRows half{{"prefs HeartAmount", "4"}};
+    Reference reference;
+    reference.states = {start, shop, board, spent};
+    reference.steps = {"start-up", "line 1", "line 2", "line 3"};
+    reference.moments = {start, shop, spent, board, spent};
+    reference.lineMoment = {0, 1, 3, 4};
+    struct Case {
+        const char* name;
+        std::optional<StoreRows> before;
+        StoreRows after;
+        const char* fault; // the start of the message, empty when the kill left what it may
+    };
+    const Case CASES[] = {
+        {"nothing read before the kill", std::nullopt, board, ""},
+        {"the state of a line, read at that line", shop, board, ""},
+        {"read during line 2, left after it", spent, board, ""},
+        {"read and left at the same line", spent, spent, ""},
+        {"an earlier line's state left", board, shop, "lost: back at line 1 after line 2"},
+        {"left before what was read during line 2", spent, shop, "lost: back at line 1 after a commit during line 2"},
+        {"a state no line leaves", shop, half, "half applied: "},
+        {"a state no line leaves, read while it ran", half, board, "half applied while it ran"},
+    };
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::string fault = Judge(reference, c.before ? &*c.before : nullptr, c.after);
+        if (std::string(c.fault).empty())
+            EXPECT_EQ(fault, "");
+        else
+            EXPECT_TRUE(fault.starts_with(c.fault)) << fault;
+    }
 }
 
 class KillLoop : public ::testing::Test {
@@ -209,17 +282,8 @@ TEST_F(KillLoop, EveryKillLeavesTheSavesOfAPrefixOfThePlayThrough) {
             continue;
         }
         int reached = LastIndexOf(reference, after);
-        int committed = sawBefore ? FirstIndexOf(reference, before) : 0;
-        if (reached < 0) {
-            failures += where + "half applied: the saves hold no prefix's state\n" + NearestStep(reference, after);
-            ++caught;
-        } else if (committed < 0) {
-            failures += where + "half applied while it ran: a committed state no prefix gives\n" +
-                        NearestStep(reference, before);
-            ++caught;
-        } else if (reached < committed) {
-            failures += where + "lost: back at " + reference.steps[reached] + " after " + reference.steps[committed] +
-                        " had been committed\n";
+        if (std::string fault = Judge(reference, sawBefore ? &before : nullptr, after); !fault.empty()) {
+            failures += where + fault;
             ++caught;
         } else {
             statesSeen.insert(reached);
