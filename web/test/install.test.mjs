@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { SITE, siteAndBrowser, startSite, openGame } from './support.mjs';
+import { SITE, siteAndBrowser, startSite, openGame, firstFrame } from './support.mjs';
 
 const shared = siteAndBrowser();
 
@@ -58,14 +58,12 @@ test('a new build served replaces the old one and its cache', async () => {
       throw new Error(`the new build did not take over: ${await caches.keys()}`);
     }, `dicesiege-${next}`);
     await page.reload();
-    await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null,
-      { timeout: 20000 });
+    await firstFrame(page);
     assert.deepEqual(await builds(page), { caches: [`dicesiege-${next}`], marker: 'next' });
     // and it plays from the new cache with no network
     await context.setOffline(true);
     await page.reload();
-    await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null,
-      { timeout: 20000 });
+    await firstFrame(page);
     assert.deepEqual(await builds(page), { caches: [`dicesiege-${next}`], marker: 'next' });
     assert.deepEqual(problems.filter((p) => !/net::ERR_INTERNET_DISCONNECTED/.test(p)), []);
     await context.close();
