@@ -33,7 +33,6 @@ void NotifyCommit() {
 
 void SqliteDatabase::ObserveCommits(std::function<void()> observer) { CommitObserver() = std::move(observer); }
 
-
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 1000;

@@ -127,7 +127,6 @@ int LastIndexOf(const Reference& reference, const StoreRows& rows) {
     return -1;
 }
 
-
 std::string NearestStep(const Reference& reference, const StoreRows& rows) {
     size_t best = 0;
     for (size_t i = 1; i < reference.states.size(); ++i)
@@ -155,11 +154,11 @@ std::string Judge(const Reference& reference, const StoreRows* before, const Sto
     // the first moment the file held what was committed, against the last it holds what the kill left
     const auto& moments = reference.moments;
     size_t committed = static_cast<size_t>(std::find(moments.begin(), moments.end(), *before) - moments.begin());
-    size_t left = moments.size() - 1 -
-                  static_cast<size_t>(std::find(moments.rbegin(), moments.rend(), after) - moments.rbegin());
+    size_t left =
+        moments.size() - 1 - static_cast<size_t>(std::find(moments.rbegin(), moments.rend(), after) - moments.rbegin());
     if (left >= committed) return "";
-    return "lost: back at " + reference.steps[static_cast<size_t>(reached)] + " after " +
-           StepOf(reference, committed) + " had been committed\n";
+    return "lost: back at " + reference.steps[static_cast<size_t>(reached)] + " after " + StepOf(reference, committed) +
+           " had been committed\n";
 }
 
 pid_t StartGame(const std::filesystem::path& dataDir, const std::string& script) {
