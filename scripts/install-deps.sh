@@ -8,9 +8,9 @@ PACKAGES=(build-essential cmake pkg-config
   chromium) # the balance report's page is checked in headless Chromium
 # the fuzz targets (scripts/fuzz.sh) are built with clang's libFuzzer
 [ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-14-dev)
-# the browser build (scripts/web.sh): emscripten, the font subsetter, and Node with npm unless the machine has its own
+# the browser build (scripts/web.sh): emscripten, the font subsetter, the icon rasteriser, and Node with npm unless the machine has its own
 if [ "${1:-}" = "--web" ]; then
-  PACKAGES+=(emscripten fonttools python3-brotli)
+  PACKAGES+=(emscripten fonttools python3-brotli librsvg2-bin)
   command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 fi
 

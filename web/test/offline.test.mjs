@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { SITE, siteAndBrowser, openGame } from './support.mjs';
+import { SITE, siteAndBrowser, openGame, firstFrame } from './support.mjs';
 
 const shared = siteAndBrowser();
 
@@ -22,8 +22,7 @@ test('a reload with no network still plays', async () => {
 
   await context.setOffline(true);
   await page.reload();
-  await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null,
-    { timeout: 20000 });
+  await firstFrame(page);
   const result = await page.evaluate(() => window.dicesiege.runScript(
     'scene "Start Screen"\nexpect "Start Button" active == true\nnet off\nscene "Map System"\nexpect scene == "Map System"\n',
     { fresh: true }));

@@ -56,9 +56,12 @@ export async function openGame(context, url) {
     if (message.type() === 'error') problems.push(message.text());
   });
   await page.goto(url);
-  await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null,
-    { timeout: 30000 });
+  await firstFrame(page, 30000);
   return { page, problems };
+}
+
+export async function firstFrame(page, timeout = 20000) {
+  await page.waitForFunction(() => window.dicesiege && window.dicesiege.firstFrameMs !== null, null, { timeout });
 }
 
 export async function waitForScene(page, name, timeout = 15000) {

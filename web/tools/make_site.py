@@ -18,6 +18,8 @@ TEXT_FOLDERS = ["app", "audio", "core", "economy", "engine", "hud", "progress", 
 TEXT_SUFFIXES = {".cpp", ".h", ".txt"}
 # Chromium's font sanitiser refuses the hinting tool's tables (an empty TSI3 among them)
 DROPPED_TABLES = ["TSI0", "TSI1", "TSI2", "TSI3", "TSI5", "DSIG"]
+# home screens want bitmaps of these sizes beside the vector icon
+ICON_SIZES = [192, 512]
 
 
 def letters_of_the_game():
@@ -40,6 +42,12 @@ def make_fonts(out):
         subprocess.run(["pyftsubset", str(source), f"--unicodes={unicodes}", "--flavor=woff2",
                         "--layout-features=*", f"--drop-tables+={','.join(DROPPED_TABLES)}",
                         f"--output-file={target}"], check=True)
+
+
+def make_icons(site):
+    for size in ICON_SIZES:
+        subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size), "--background-color", "#000000",
+                        "--output", str(site / f"icon-{size}.png"), str(PAGE / "icon.svg")], check=True)
 
 
 def copy(source, target):
@@ -65,6 +73,7 @@ def main():
     for sound in sorted((ROOT / "assets" / "sounds").glob("*.ogg")):
         copy(sound, site / "assets" / "sounds" / sound.name)
     make_fonts(site / "fonts")
+    make_icons(site)
 
     files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file())
     digest = hashlib.sha256()
