@@ -19,7 +19,7 @@ public:
     static constexpr float PULSE_SECONDS = 1.2f; // one swell and back
     static constexpr float PULSE_SCALE = 0.08f;  // at its largest, this much bigger
     // still between swells, so that a stage left alone needs no frames most of the time
-    static constexpr float REST_SECONDS = 3.0f;
+    static constexpr float REST_SECONDS = 4.8f;
 
     // The stage's one hint, while its scene lives.
     static inline engine::Ref<HintController> instance;
