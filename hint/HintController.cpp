@@ -89,7 +89,7 @@ void HintController::Update() {
             HideHint();
             return;
         }
-        phase += engine::Time::deltaTime;
+        phase = std::fmod(phase + engine::Time::deltaTime, PULSE_SECONDS + REST_SECONDS);
         DrawPulse();
         return;
     }
@@ -109,6 +109,7 @@ void HintController::ShowHint() {
     if (!best) return;
     shown = best;
     phase = 0;
+    resting = false;
     engine::World& world = engine::World::Get();
     for (int k = 0; k < StagePosition::HAND; ++k)
         if (best->dice & (1u << k)) Pulse(world.Find("Dice (" + std::to_string(k + 1) + ")"));
@@ -137,6 +138,7 @@ void HintController::HideHint() {
         if (engine::GameObject* object = p.object.Get()) object->transform.localScale = p.scale;
     pulsing.clear();
     shown.reset();
+    CancelInvoke();
 }
 
 void HintController::Pulse(engine::GameObject* object) {
@@ -145,7 +147,17 @@ void HintController::Pulse(engine::GameObject* object) {
 }
 
 void HintController::DrawPulse() {
-    // a soft swell from the resting size and back, the first one starting at rest
+    if (phase >= PULSE_SECONDS) {
+        if (resting) return;
+        resting = true;
+        for (const Pulsing& p : pulsing)
+            if (engine::GameObject* object = p.object.Get()) object->transform.localScale = p.scale;
+        // nothing to step until the next swell: only this wakes the loop for it
+        Invoke(PULSE_SECONDS + REST_SECONDS - phase, [] {});
+        return;
+    }
+    resting = false;
+    // a soft swell from the resting size and back, each one starting at rest
     float swell = PULSE_SCALE * 0.5f * (1 - std::cos(2 * std::numbers::pi_v<float> * phase / PULSE_SECONDS));
     for (const Pulsing& p : pulsing)
         if (engine::GameObject* object = p.object.Get()) object->transform.localScale = p.scale * (1 + swell);

@@ -1,6 +1,7 @@
 #pragma once
 // The stage's hint: after a while without input, or when the hint button is touched, the dice and the
-// land of the solver's best move pulse gently until the next input. Off while the settings say so.
+// land of the solver's best move pulse gently, a swell now and then, until the next input. Off while the
+// settings say so.
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ public:
     static constexpr float IDLE_SECONDS = 8;
     static constexpr float PULSE_SECONDS = 1.2f; // one swell and back
     static constexpr float PULSE_SCALE = 0.08f;  // at its largest, this much bigger
+    // still between swells, so that a stage left alone needs no frames most of the time
+    static constexpr float REST_SECONDS = 4.8f;
 
     // The stage's one hint, while its scene lives.
     static inline engine::Ref<HintController> instance;
@@ -59,5 +62,6 @@ private:
     std::vector<Pulsing> pulsing;
     unsigned long long seenInput = 0;
     float idle = 0;
-    float phase = 0;
+    float phase = 0; // into the current swell and rest
+    bool resting = false;
 };

@@ -433,9 +433,12 @@ const WalkCase WALKS[] = {
      }},
     {"NoHeart",
      [](Walk& w) {
+         // the last heart spent on a stage while the recharge runs, as a player spends it: the panel counts down
          w.Script(std::string(PROGRESS) +
-                  "pref set HeartAmount 0\nscene \"Map System\"\nwait 1\npress \"Level 5\"\n"
-                  "press \"Start Button\"\nwait 0.5\nscreenshot no-heart\n");
+                  "clock 1767225600\npref set HeartAmount 1\npref set HeartTargetTimeStamp 1767225900\n"
+                  "scene \"Map System\"\nwait 1\npress \"Level 5\"\npress \"Start Button\"\nwait 1\n"
+                  "expect scene == Level\nscene \"Map System\"\nwait 1\npress \"Level 5\"\npress \"Start Button\"\n"
+                  "wait 0.5\nexpect \"Heart Timer Text in No Heart Canvas\" text contains :\nscreenshot no-heart\n");
      }},
     {"Stage",
      [](Walk& w) {

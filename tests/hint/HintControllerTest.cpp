@@ -1,8 +1,10 @@
 #include "hint/HintController.h"
 
 #include <functional>
+#include <limits>
 
 #include "economy/NewHeartController.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "hint/HintSettings.h"
 #include "hud/UIController.h"
@@ -36,6 +38,35 @@ TEST_F(HintControllerTest, TheBestMovePulsesAfterAWhileAndRestsAgainAtTheNextInp
     EXPECT_EQ(Hint()->HintText(), "none");
     EXPECT_EQ(Die(1)->transform().localScale.x, dieScale.x);
     EXPECT_EQ(Land(1, 1)->transform().localScale.x, landScale.x);
+}
+
+// Between swells the stage is still and nothing is due until the next one, so the window may sleep.
+TEST_F(HintControllerTest, TheHintRestsBetweenSwellsWithNothingToStep) {
+    LoadStage(10);
+    SetDice({1, 1, 1, 1, 1, 1});
+    Land(1, 1)->SetBlockValue("2");
+    Seconds(1);
+    const engine::Vec3 rest = Die(1)->transform().localScale;
+    Hint()->ShowHint();
+    ASSERT_EQ(Hint()->HintText(), "dice 1 2 land 1 1");
+    Seconds(HintController::PULSE_SECONDS / 2);
+    EXPECT_GT(Die(1)->transform().localScale.x, rest.x);
+    EXPECT_EQ(engine::Engine::SecondsUntilDue(), 0);
+
+    Seconds(HintController::PULSE_SECONDS / 2 + 0.5f);
+    EXPECT_EQ(Die(1)->transform().localScale.x, rest.x);
+    EXPECT_NEAR(engine::Engine::SecondsUntilDue(), HintController::REST_SECONDS - 0.5f, 0.05f);
+
+    // the wake-up is the next swell, and the hint still shows
+    Seconds(HintController::REST_SECONDS - 0.5f + HintController::PULSE_SECONDS / 2);
+    EXPECT_GT(Die(1)->transform().localScale.x, rest.x);
+    EXPECT_EQ(Hint()->HintText(), "dice 1 2 land 1 1");
+
+    engine::Input::KeyDown("A");
+    Frames(1);
+    EXPECT_EQ(Die(1)->transform().localScale.x, rest.x);
+    EXPECT_EQ(engine::Engine::SecondsUntilDue(), std::numeric_limits<double>::infinity())
+        << "an ended hint leaves nothing due";
 }
 
 TEST_F(HintControllerTest, NoHintWhileOffOrWhileSomethingCoversTheStage) {
