@@ -262,10 +262,12 @@ TEST_F(KillLoop, EveryKillLeavesTheSavesOfAPrefixOfThePlayThrough) {
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(delay);
         // what is committed now must still be there after the kill
-        StoreRows before;
+        // read twice and kept only when both agree: a read beside the running game has once come back torn
+        StoreRows before, again;
         bool sawBefore =
             std::filesystem::exists(data.Path() / (std::string(engine::SqliteDatabase::FILE_NAME) + "-wal")) &&
-            durability::ReadStoreRows(Database(data.Path()), before, error, true);
+            durability::ReadStoreRows(Database(data.Path()), before, error, true) &&
+            durability::ReadStoreRows(Database(data.Path()), again, error, true) && before == again;
         int exited = 0;
         if (waitpid(pid, &exited, WNOHANG) == pid) {
             ++finishedFirst;
